@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+#include <optional>
+
+// The program's one preference file: $XDG_CONFIG_HOME/Quillora/Quillora.conf (INI, section [General]).
+// Every read goes to the store afresh and never writes; every write syncs the file at once.
+// INI keeps text only, so readers interpret the stored text themselves.
+namespace Preferences {
+
+// The stored text of a key, or nothing when the key is absent.
+std::optional<QString> text(const QString &key);
+bool contains(const QString &key);
+
+void setText(const QString &key, const QString &value);
+void setValue(const QString &key, const QVariant &value);
+void remove(const QString &key);
+
+// The path of the preference file (for messages and tests).
+QString filePath();
+
+} // namespace Preferences
