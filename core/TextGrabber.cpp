@@ -122,16 +122,26 @@ Async<std::optional<QString>> TextGrabber::grabSelectedText(TaskHandle task)
         return future;
     }
 
-    copy->changeCount = m_platform->clipboardChangeCount();
+    // The snapshot is taken on the next turn of the event loop, once change notices already on their way
+    // have been applied, so that neither an earlier change counts as the copy nor a stale view is kept.
+    QTimer::singleShot(0, this, [this, copy] { startCopy(copy); });
+    return future;
+}
+
+void TextGrabber::startCopy(const std::shared_ptr<Copy> &copy)
+{
+    if (copy->task.isCancelled()) {
+        copy->promise.reject(CancellationError());
+        return;
+    }
     copy->snapshot = m_platform->snapshotClipboard(m_sizeCap);
-    copy->changeCount = m_platform->clipboardChangeCount(); // reading may have settled pending notices
+    copy->changeCount = m_platform->clipboardChangeCount();
     if (!m_platform->sendCopyKeystroke()) {
         qCDebug(lcTextGrabber) << "선택된 텍스트를 가져올 수 없음";
         copy->promise.resolve(std::nullopt);
-        return future;
+        return;
     }
     QTimer::singleShot(kPollIntervalMs, Qt::PreciseTimer, this, [this, copy] { poll(copy); });
-    return future;
 }
 
 void TextGrabber::poll(const std::shared_ptr<Copy> &copy)

@@ -92,7 +92,7 @@ X11SelectedTextPlatform::X11SelectedTextPlatform(QObject *parent) : QObject(pare
     if (!connection || xcb_connection_has_error(connection)) {
         if (connection)
             xcb_disconnect(connection);
-        qCWarning(lcTextGrabber) << "Cannot connect to the X server";
+        qCWarning(lcTextGrabber) << "X 서버에 연결할 수 없음";
         return;
     }
     d->connection = connection;
@@ -135,7 +135,7 @@ std::optional<QString> X11SelectedTextPlatform::activeWindowSelection()
     if (!owner || !active)
         return std::nullopt;
     if ((owner & ~d->clientMask) != (active & ~d->clientMask)) {
-        qCDebug(lcTextGrabber) << "The PRIMARY selection belongs to another program than the active window";
+        qCDebug(lcTextGrabber) << "PRIMARY 선택 영역이 활성 창이 아닌 다른 프로그램의 것이라 사용하지 않음";
         return std::nullopt;
     }
     QClipboard *clipboard = QGuiApplication::clipboard();
@@ -151,7 +151,7 @@ bool X11SelectedTextPlatform::sendCopyKeystroke()
     xcb_connection_t *c = d->connection;
     const xcb_query_extension_reply_t *xtest = xcb_get_extension_data(c, &xcb_test_id);
     if (!xtest || !xtest->present) {
-        qCWarning(lcTextGrabber) << "The X server has no XTEST extension: cannot send the copy keystroke";
+        qCWarning(lcTextGrabber) << "X 서버에 XTEST 확장이 없어 Ctrl+C를 보낼 수 없음";
         return false;
     }
     xcb_key_symbols_t *symbols = xcb_key_symbols_alloc(c);
@@ -237,8 +237,9 @@ ClipboardSnapshot X11SelectedTextPlatform::snapshotClipboard(qint64 sizeCap)
         snapshot.formats.append({format, bytes});
     }
     if (!snapshot.skipped.isEmpty()) {
-        qCWarning(lcTextGrabber).noquote() << "Clipboard formats over the size cap of" << sizeCap
-                                           << "bytes are not kept:" << snapshot.skipped.join(QStringLiteral(", "));
+        qCWarning(lcTextGrabber).noquote() << QStringLiteral("클립보드 크기 제한(%1바이트)을 넘는 형식은 보존하지 않음:")
+                                                  .arg(sizeCap)
+                                           << snapshot.skipped.join(QStringLiteral(", "));
     }
     return snapshot;
 }

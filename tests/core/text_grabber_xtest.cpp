@@ -6,6 +6,9 @@
 #include "platform/Preferences.h"
 
 #include <QBuffer>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QProcess>
@@ -31,11 +34,25 @@ QByteArray run(const QString &program, const QStringList &args, const QByteArray
 }
 
 // Another program owns the clipboard with these bytes of this type (xclip keeps serving it in the background).
+// Returns once this process has taken notice of the change, as it would have long before a user's shortcut.
 void offerClipboard(const QString &type, const QByteArray &bytes)
 {
+    int notices = 0;
+    QObject guard;
+    QObject::connect(QGuiApplication::clipboard(), &QClipboard::changed, &guard, [&](QClipboard::Mode mode) {
+        notices += mode == QClipboard::Clipboard ? 1 : 0;
+    });
     run(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-t"),
                                   type, QStringLiteral("-i")},
         bytes);
+    const QString mime = type == QLatin1String("UTF8_STRING") ? QStringLiteral("text/plain") : type;
+    EXPECT_TRUE(testsupport::waitFor(
+        [&] {
+            const QMimeData *data = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
+            return notices > 0 && data && data->formats().contains(mime) && data->data(mime) == bytes;
+        },
+        5000));
+    testsupport::waitFor([] { return false; }, 50); // a notice that trails the first
 }
 
 QByteArray clipboardAs(const QString &type)
@@ -159,7 +176,7 @@ TEST_F(TextGrabberX, AProgramThatIgnoresTheKeyLeavesTheClipboardAsItWas)
     ASSERT_TRUE(app.waitReady());
     offerClipboard(QStringLiteral("UTF8_STRING"), "kept");
     const Outcome out = grab();
-    EXPECT_FALSE(out.text.has_value());
+    EXPECT_FALSE(out.text.has_value()) << out.text.value_or(QString()).toStdString();
     EXPECT_FALSE(out.cancelled);
     EXPECT_EQ(app.copyKeys(), 1);
     EXPECT_EQ(grabber.lastPollCount(), 10);
