@@ -57,6 +57,19 @@ struct X11SelectedTextPlatform::Impl {
         return X11Windows::focusWindow(connection, root);
     }
 
+    xcb_atom_t clipboardAtom = XCB_ATOM_NONE;
+
+    xcb_window_t ownerOf(xcb_atom_t selection) const
+    {
+        xcb_get_selection_owner_reply_t *reply =
+            xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, selection), nullptr);
+        const xcb_window_t owner = reply ? reply->owner : 0;
+        std::free(reply);
+        return owner;
+    }
+
+    bool sameClient(xcb_window_t a, xcb_window_t b) const { return (a & ~clientMask) == (b & ~clientMask); }
+
     std::optional<WindowClass> classOf(xcb_window_t window) const
     {
         xcb_get_property_reply_t *reply = xcb_get_property_reply(
@@ -99,6 +112,7 @@ X11SelectedTextPlatform::X11SelectedTextPlatform(QObject *parent) : QObject(pare
     d->root = X11Windows::rootOf(connection, screen);
     d->clientMask = xcb_get_setup(connection)->resource_id_mask;
     d->netActiveWindow = internAtom(connection, "_NET_ACTIVE_WINDOW");
+    d->clipboardAtom = internAtom(connection, "CLIPBOARD");
 }
 
 X11SelectedTextPlatform::~X11SelectedTextPlatform() = default;
@@ -127,14 +141,11 @@ std::optional<QString> X11SelectedTextPlatform::activeWindowSelection()
 {
     if (!d->connection)
         return std::nullopt;
-    xcb_get_selection_owner_reply_t *reply = xcb_get_selection_owner_reply(
-        d->connection, xcb_get_selection_owner(d->connection, XCB_ATOM_PRIMARY), nullptr);
-    const xcb_window_t owner = reply ? reply->owner : 0;
-    std::free(reply);
+    const xcb_window_t owner = d->ownerOf(XCB_ATOM_PRIMARY);
     const xcb_window_t active = d->activeWindow();
     if (!owner || !active)
         return std::nullopt;
-    if ((owner & ~d->clientMask) != (active & ~d->clientMask)) {
+    if (!d->sameClient(owner, active)) {
         qCDebug(lcTextGrabber) << "PRIMARY 선택 영역이 활성 창이 아닌 다른 프로그램의 것이라 사용하지 않음";
         return std::nullopt;
     }
@@ -202,6 +213,29 @@ bool X11SelectedTextPlatform::sendCopyKeystroke()
         xcb_test_fake_input(c, XCB_KEY_RELEASE, controlL, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
     xcb_flush(c);
     return !xcb_connection_has_error(c);
+}
+
+ClipboardMark X11SelectedTextPlatform::markClipboard()
+{
+    ClipboardMark mark;
+    mark.notices = m_changes;
+    mark.owner = d->connection ? d->ownerOf(d->clipboardAtom) : 0;
+    return mark;
+}
+
+bool X11SelectedTextPlatform::clipboardChangedSince(const ClipboardMark &mark)
+{
+    // Qt must have taken notice too: until then its clipboard still shows the old contents, and a write of ours
+    // would carry a time stamp older than the new owner's, which the X server ignores.
+    if (m_changes == mark.notices)
+        return false;
+    if (!d->connection)
+        return true;
+    const xcb_window_t owner = d->ownerOf(d->clipboardAtom);
+    if (owner != mark.owner)
+        return true;
+    const xcb_window_t active = d->activeWindow();
+    return owner && active && d->sameClient(owner, active);
 }
 
 std::optional<QString> X11SelectedTextPlatform::clipboardText()

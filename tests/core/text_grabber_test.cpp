@@ -35,7 +35,8 @@ public:
         }
         return keystrokeWorks;
     }
-    quint64 clipboardChangeCount() const override { return changes; }
+    ClipboardMark markClipboard() override { return {changes, 0}; }
+    bool clipboardChangedSince(const ClipboardMark &mark) override { return changes != mark.notices; }
     std::optional<QString> clipboardText() override
     {
         for (const auto &f : clipboard.formats) {

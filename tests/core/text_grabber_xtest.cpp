@@ -35,6 +35,13 @@ QByteArray run(const QString &program, const QStringList &args, const QByteArray
 
 // Another program owns the clipboard with these bytes of this type (xclip keeps serving it in the background).
 // Returns once this process has taken notice of the change, as it would have long before a user's shortcut.
+void offerClipboardNow(const QString &type, const QByteArray &bytes)
+{
+    run(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-t"),
+                                  type, QStringLiteral("-i")},
+        bytes);
+}
+
 void offerClipboard(const QString &type, const QByteArray &bytes)
 {
     int notices = 0;
@@ -174,7 +181,9 @@ TEST_F(TextGrabberX, AProgramThatIgnoresTheKeyLeavesTheClipboardAsItWas)
 {
     Fixture app({});
     ASSERT_TRUE(app.waitReady());
-    offerClipboard(QStringLiteral("UTF8_STRING"), "kept");
+    // Right before the shortcut, so that the notice of this change may still be on its way: it must not pass for
+    // the copy.
+    offerClipboardNow(QStringLiteral("UTF8_STRING"), "kept");
     const Outcome out = grab();
     EXPECT_FALSE(out.text.has_value()) << out.text.value_or(QString()).toStdString();
     EXPECT_FALSE(out.cancelled);
@@ -248,8 +257,9 @@ TEST_F(TextGrabberX, TerminalsGetNoKeystroke)
 TEST_F(TextGrabberX, CancellationAnswersAtOnceAndStillUndoesALateCopy)
 {
     offerClipboard(QStringLiteral("UTF8_STRING"), "mine");
+    // The copy lands after the cancellation, well inside the polling window.
     Fixture app({QStringLiteral("--copy"), QStringLiteral("late copy"), QStringLiteral("--delay"),
-                 QStringLiteral("250")});
+                 QStringLiteral("150")});
     ASSERT_TRUE(app.waitReady());
     const TaskHandle task = TaskHandle::create();
     QTimer::singleShot(60, [task] { task.cancel(); });
@@ -257,5 +267,5 @@ TEST_F(TextGrabberX, CancellationAnswersAtOnceAndStillUndoesALateCopy)
     EXPECT_TRUE(out.cancelled);
     EXPECT_LT(out.elapsedMs, 200);
     testsupport::waitFor([] { return false; }, 700);
-    EXPECT_EQ(clipboardAs(QStringLiteral("UTF8_STRING")), QByteArray("mine"));
+    EXPECT_EQ(clipboardAs(QStringLiteral("UTF8_STRING")), QByteArray("mine")) << "polls " << grabber.lastPollCount();
 }
