@@ -4,6 +4,7 @@
 #include "AwaitResult.h"
 #include "EngineOutcome.h"
 #include "LocalHttpServer.h"
+#include "QtPrinters.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
