@@ -2,6 +2,7 @@
 #include "core/HistoryDatabase.h"
 #include "core/TranslationHistoryManager.h"
 #include "platform/Log.h"
+#include "LogCapture.h"
 #include "TestSupport.h"
 
 #include <QSignalSpy>
@@ -11,49 +12,27 @@
 
 #include <gtest/gtest.h>
 
-#include <mutex>
 
 namespace {
 
-// Log lines of the history category, captured while a test runs.
-class LogCapture {
+// Log lines of the history category at one level, captured while it lives, with that category's debug on.
+class HistoryLog {
 public:
-    LogCapture()
-    {
-        QLoggingCategory::setFilterRules(QStringLiteral("com.app.quillora.history.debug=true"));
-        std::lock_guard lock(s_mutex);
-        s_lines.clear();
-        s_previous = qInstallMessageHandler(&LogCapture::handler);
-    }
-    ~LogCapture()
-    {
-        qInstallMessageHandler(s_previous);
-        QLoggingCategory::setFilterRules(QString());
-    }
+    HistoryLog() { QLoggingCategory::setFilterRules(QStringLiteral("com.app.quillora.history.debug=true")); }
+    ~HistoryLog() { QLoggingCategory::setFilterRules(QString()); }
     QStringList lines(QtMsgType type) const
     {
-        std::lock_guard lock(s_mutex);
+        const QString prefix = QStringLiteral("com.app.quillora.history|%1|")
+                                   .arg(type == QtDebugMsg ? QStringLiteral("debug") : QStringLiteral("error"));
         QStringList out;
-        for (const auto &[t, text] : s_lines)
-            if (t == type)
-                out.append(text);
+        for (const QString &line : m_capture.lines())
+            if (line.startsWith(prefix))
+                out.append(line.mid(prefix.size()));
         return out;
     }
 
 private:
-    static void handler(QtMsgType type, const QMessageLogContext &context, const QString &message)
-    {
-        if (qstrcmp(context.category, "com.app.quillora.history") != 0) {
-            if (s_previous)
-                s_previous(type, context, message);
-            return;
-        }
-        std::lock_guard lock(s_mutex);
-        s_lines.append({type, message});
-    }
-    static inline std::mutex s_mutex;
-    static inline QList<std::pair<QtMsgType, QString>> s_lines;
-    static inline QtMessageHandler s_previous = nullptr;
+    LogCapture m_capture;
 };
 
 // A second, independent connection to the same file: what another reader of the store sees.
@@ -137,7 +116,7 @@ TEST_F(TranslationHistory, KeepsTheNewestFiftyAfterEachRecording)
         QTemporaryDir dir;
         m_dir.swap(dir);
         const QList<TranslationRecord> old = seed(c.before);
-        LogCapture log;
+        HistoryLog log;
         {
             auto db = HistoryDatabase::open(path());
             TranslationHistoryManager history(db->mainContext());
@@ -173,7 +152,7 @@ TEST_F(TranslationHistory, StoresFailuresAndSuccessesFieldByField)
     {
         auto db = HistoryDatabase::open(path());
         TranslationHistoryManager history(db->mainContext());
-        LogCapture log;
+        HistoryLog log;
         history.recordTranslationFailure(std::nullopt, QStringLiteral("Capture error: No display found."),
                                          QStringLiteral("ko"));
         history.recordTranslationSuccess(QStringLiteral("こんにちは"), QStringLiteral("안녕하세요"), std::nullopt,
@@ -260,7 +239,7 @@ TEST_F(TranslationHistory, LogsTheFirstThirtyUserPerceivedCharacters)
     auto db = HistoryDatabase::open(path());
     TranslationHistoryManager history(db->mainContext());
     for (const Case &c : cases) {
-        LogCapture log;
+        HistoryLog log;
         history.recordTranslationSuccess(c.text, QStringLiteral("t"), std::nullopt, QStringLiteral("en"));
         EXPECT_EQ(log.lines(QtDebugMsg), QStringList{QStringLiteral("히스토리 기록 (성공): \"%1...\"").arg(c.logged)})
             << c.why;
@@ -282,7 +261,7 @@ TEST_F(TranslationHistory, AFailingSaveLeavesTheCallerUnharmedAndLosesNothing)
                               "BEGIN SELECT RAISE(ABORT, 'the disk is full'); END"));
     QSignalSpy changed(&history, &TranslationHistoryManager::recentRecordsChanged);
     {
-        LogCapture log;
+        HistoryLog log;
         history.recordTranslationSuccess(QStringLiteral("kept"), QStringLiteral("gardé"), std::nullopt,
                                          QStringLiteral("fr"));
         const QStringList errors = log.lines(QtCriticalMsg);
@@ -326,7 +305,7 @@ TEST_F(TranslationHistory, NotifiesOnlyWhenTheWorkingListChanges)
     EXPECT_EQ(changed.count(), 2);
 
     {
-        LogCapture log;
+        HistoryLog log;
         history.deleteAllHistory();
         EXPECT_EQ(log.lines(QtDebugMsg), QStringList{QStringLiteral("히스토리 전체 삭제")});
     }
@@ -334,7 +313,7 @@ TEST_F(TranslationHistory, NotifiesOnlyWhenTheWorkingListChanges)
     EXPECT_EQ(changed.count(), 3);
     EXPECT_EQ(other.count(), 0);
     {
-        LogCapture log;
+        HistoryLog log;
         history.deleteAllHistory();
         EXPECT_EQ(changed.count(), 3) << "deleting an empty history notifies nobody";
         EXPECT_EQ(log.lines(QtDebugMsg), QStringList{QStringLiteral("히스토리 전체 삭제")});
