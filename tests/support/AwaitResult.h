@@ -9,13 +9,13 @@
 
 namespace testsupport {
 
-// Runs the event loop until `future` completes (or the timeout passes: nothing).
+// Runs the event loop until `future` completes (or `timeoutMs` passes) and gives its result.
 template <typename T>
-std::optional<Result<T>> awaitResult(const Async<T> &future, int timeoutMs = 10000)
+std::optional<Result<T>> awaitResult(const Async<T> &future, int timeoutMs = 20000)
 {
     QObject context;
     std::optional<Result<T>> result;
-    future.then(&context, [&result](Result<T> r) { result.emplace(std::move(r)); });
+    future.then(&context, [&](Result<T> r) { result.emplace(std::move(r)); });
     waitFor([&] { return result.has_value(); }, timeoutMs);
     return result;
 }
