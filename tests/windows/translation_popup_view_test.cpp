@@ -173,6 +173,10 @@ TEST_F(PopupViewTest, ToggleCopyAndAutoCopyFeedback)
     view->setState(TranslationState::recognizing());
     view->setAutoCopied(true);
     EXPECT_FALSE(view->didCopy()) << "no Copy button, no feedback";
+
+    QSignalSpy closed(view, &TranslationPopupView::closeRequested);
+    QTest::keyClick(&window, Qt::Key_Escape);
+    EXPECT_EQ(closed.count(), 1) << "Escape is the Close button's";
 }
 
 TEST_F(PopupViewTest, ReduceTransparencyMakesTheCardOpaque)
