@@ -1,6 +1,7 @@
 // The font manager against real font files: DejaVu from the system, copied under the names each case needs into
 // temporary folders, and one copy renamed inside (family "Quillr Sans") so that only our registration can make
 // fontconfig know it.
+#include "core/AppSettings.h"
 #include "core/FontManager.h"
 #include "platform/ApplicationFonts.h"
 #include "platform/Preferences.h"
@@ -296,7 +297,7 @@ TEST_F(FontManagerTest, PopupFontsFindRegisteredFacesByPostScriptName)
         {"nothing-like-this", system, true},
     };
     for (const auto &c : cases) {
-        Preferences::setText(kFontNameKey, QString::fromUtf8(c.setting));
+        AppSettings::shared().setPopupFontName(QString::fromUtf8(c.setting));
         m_log.clear();
         const QFont measuring = manager.popupNSFont(26);
         const QFont drawing = manager.popupFont(26);
