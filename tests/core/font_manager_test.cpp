@@ -7,6 +7,7 @@
 #include "platform/Preferences.h"
 
 #include "LogCapture.h"
+#include "QtPrinters.h"
 #include "TestSupport.h"
 
 #include <QDir>

@@ -11,6 +11,7 @@
 #include "windows/TranslationPopupView.h"
 #include "windows/TranslationPopupWindow.h"
 
+#include "QtPrinters.h"
 #include "TestSupport.h"
 
 #include <QApplication>

@@ -10,6 +10,7 @@
 #include "windows/TranslationPopupView.h"
 #include "windows/TranslationPopupWindow.h"
 
+#include "DesktopInputLock.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -81,12 +82,16 @@ class PopupOnX11 : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override
     {
+        if (testsupport::inDesktopSession())
+            m_inputLock = std::make_unique<DesktopInputLock>();
         AppSettings::shared().setPopupFontSize(13);
         AppSettings::shared().setPopupFontName(QStringLiteral("system"));
         AppSettings::shared().setMatchPopupWidthToSelection(false);
         testsupport::clearAppLanguage();
     }
     void TearDown() override { AccessibilityPrefs::clearOverrides(); }
+
+    std::unique_ptr<DesktopInputLock> m_inputLock; // the pointer and the screen are ours alone meanwhile
 };
 
 } // namespace
