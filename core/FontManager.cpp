@@ -1,8 +1,9 @@
 #include "core/FontManager.h"
 
+#include "core/AppSettings.h"
+
 #include "platform/ApplicationFonts.h"
 #include "platform/Log.h"
-#include "platform/Preferences.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -290,8 +291,7 @@ void FontManager::saveFontMetadata(const QMap<QString, FontMetadataEntry> &entri
 
 QString FontManager::popupFontName()
 {
-    // TODO(settings): read through AppSettings once it is on main.
-    return Preferences::text(QStringLiteral("com.quillora.popupFontName")).value_or(QStringLiteral("system"));
+    return AppSettings::shared().popupFontName();
 }
 
 std::optional<QFont> FontManager::installedFontNamed(const QString &id, double pixelSize, bool checkFace) const

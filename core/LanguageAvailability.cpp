@@ -1,5 +1,6 @@
 #include "core/LanguageAvailability.h"
 
+#include "core/SupportedLanguage.h"
 #include "platform/ApertiumModeTable.h"
 
 const QList<LanguageAvailability::PairPackage> &LanguageAvailability::packages()
@@ -45,8 +46,8 @@ LanguageAvailability::Status LanguageAvailability::status(const QString &from, c
 LanguageAvailability::Status LanguageAvailability::languageStatus(const QString &code,
                                                                   const QSet<QString> &installedModes)
 {
-    for (const QString &other : ApertiumModeTable::languageCodes())
-        if (other != code && ApertiumModeTable::pairsInstalled(installedModes, code, other))
+    for (const SupportedLanguage &other : supportedLanguages())
+        if (other.code != code && ApertiumModeTable::pairsInstalled(installedModes, code, other.code))
             return Status::Installed;
     return packageFor(code) ? Status::Supported : Status::Unsupported;
 }

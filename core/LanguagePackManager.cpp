@@ -1,7 +1,7 @@
 #include "core/LanguagePackManager.h"
 
 #include "core/LanguagePackError.h"
-#include "platform/ApertiumModeTable.h"
+#include "core/SupportedLanguage.h"
 #include "platform/Log.h"
 #include "platform/PackageKitInstaller.h"
 
@@ -11,7 +11,13 @@ namespace {
 
 const QStringList &tableCodes()
 {
-    return ApertiumModeTable::languageCodes();
+    static const QStringList codes = [] {
+        QStringList list;
+        for (const SupportedLanguage &language : supportedLanguages())
+            list << language.code;
+        return list;
+    }();
+    return codes;
 }
 
 } // namespace

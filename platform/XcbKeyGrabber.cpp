@@ -54,7 +54,16 @@ struct Grab {
     KeyCombination combination;
     xcb_keycode_t keycode = 0;
     quint16 modifiers = 0;
+    bool operator==(const Grab &o) const
+    {
+        return combination == o.combination && keycode == o.keycode && modifiers == o.modifiers;
+    }
 };
+
+bool sameGrabs(const std::vector<Grab> &a, const std::vector<Grab> &b)
+{
+    return a == b;
+}
 
 } // namespace
 
@@ -69,6 +78,7 @@ struct XcbKeyGrabber::Impl {
 
     QList<KeyCombination> wanted;
     std::vector<Grab> held;
+    bool refusedNone = false;
 
     // The combination whose press started the active grab, by key code.
     QHash<xcb_keycode_t, KeyCombination> pressed;
@@ -183,9 +193,30 @@ struct XcbKeyGrabber::Impl {
         for (const Grab &g : held)
             xcb_ungrab_key(connection, g.keycode, root, g.modifiers);
         held.clear();
-        pressed.clear();
-        releasePending = false;
         xcb_flush(connection);
+    }
+
+    // Forgets presses of combinations no longer wanted; a press in progress of a kept one still fires.
+    void dropStalePresses()
+    {
+        pressed.removeIf([this](const auto &it) { return !wanted.contains(it.value()); });
+        if (releasePending && !wanted.contains(pendingCombination))
+            releasePending = false;
+    }
+
+    // The grabs the wanted combinations need in the current mapping (without refused ones, which the server
+    // decides).
+    std::vector<Grab> planned() const
+    {
+        std::vector<Grab> out;
+        for (const KeyCombination &combination : wanted) {
+            const std::optional<xcb_keycode_t> keycode = keycodeOf(combination.key());
+            if (!keycode)
+                continue;
+            for (quint16 mods : variants(modifierBits(combination.modifiers())))
+                out.push_back({combination, *keycode, mods});
+        }
+        return out;
     }
 
     const Grab *find(xcb_keycode_t keycode, quint16 state) const
@@ -259,11 +290,16 @@ void XcbKeyGrabber::regrab()
 {
     if (!d->connection)
         return;
+    d->dropStalePresses();
+    if (d->refusedNone && sameGrabs(d->planned(), d->held))
+        return; // a mapping change that moved none of our keys or modifiers
     d->ungrabAll();
+    d->refusedNone = true;
     for (const KeyCombination &combination : std::as_const(d->wanted)) {
         const std::optional<xcb_keycode_t> keycode = d->keycodeOf(combination.key());
         if (!keycode) {
             qCWarning(lcShortcuts).noquote() << "No key of the keyboard gives" << combination.toString();
+            d->refusedNone = false;
             Q_EMIT grabRefused(combination, QStringLiteral("no key of the keyboard gives it"));
             continue;
         }
@@ -291,6 +327,7 @@ void XcbKeyGrabber::regrab()
                 xcb_ungrab_key(d->connection, g.keycode, d->root, g.modifiers);
             const QString reason = taken ? QStringLiteral("another program already holds it")
                                          : QStringLiteral("the X server refused the grab");
+            d->refusedNone = false;
             qCWarning(lcShortcuts).noquote()
                 << "Cannot grab the global shortcut" << combination.toString() + QStringLiteral(":") << reason;
             Q_EMIT grabRefused(combination, reason);
@@ -347,8 +384,10 @@ void XcbKeyGrabber::readEvents()
         std::free(event);
     }
     if (mappingChanged) {
-        qCInfo(lcShortcuts) << "Keyboard mapping changed: grabbing the global shortcuts anew";
         d->readModifierBits();
+        const bool moved = !sameGrabs(d->planned(), d->held);
+        qCInfo(lcShortcuts).noquote() << "Keyboard mapping changed:"
+                                      << (moved ? "grabbing the global shortcuts anew" : "the shortcuts' keys stay");
         regrab();
     }
 }

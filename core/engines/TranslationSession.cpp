@@ -1,5 +1,6 @@
 #include "core/engines/TranslationSession.h"
 
+#include "core/SupportedLanguage.h"
 #include "core/engines/TranslationSessionError.h"
 #include "platform/ApertiumModeTable.h"
 #include "platform/ApertiumTranslator.h"
@@ -23,7 +24,10 @@ QString TranslationSession::tableCode(const Language &language)
                                    region == QLatin1String("MO")));
         code = traditional ? QStringLiteral("zh-Hant") : QStringLiteral("zh-Hans");
     }
-    return ApertiumModeTable::languageCodes().contains(code) ? code : QString();
+    for (const SupportedLanguage &entry : supportedLanguages())
+        if (entry.code == code)
+            return code;
+    return QString();
 }
 
 std::optional<QString> TranslationSession::detectTableCode(const QString &text)
