@@ -17,6 +17,21 @@ namespace {
 const QString kProgram = QStringLiteral(QUILLORA_BINARY_DIR "/app/quillora");
 const QString kCompleted = QStringLiteral("com.quillora.hasCompletedOnboarding");
 
+// The program's tray icon window, reparented into the tray host (a window nested below a top-level one).
+bool trayIconIsEmbedded()
+{
+    QProcess tree;
+    tree.start(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")});
+    if (!tree.waitForFinished(5000))
+        return false;
+    for (const QByteArray &line : tree.readAllStandardOutput().split('\n')) {
+        const qsizetype indent = line.size() - line.trimmed().size();
+        if (line.contains("(\"quillora\" \"Quillora\")") && indent > 6)
+            return true;
+    }
+    return false;
+}
+
 class Launch : public ::testing::Test {
 protected:
     void SetUp() override
@@ -89,6 +104,7 @@ TEST_F(Launch, AFirstRunSendsAppLaunchedFirstAndLeavesTheWizardDue)
     EXPECT_EQ(signalNames().value(0), QStringLiteral("appLaunched"));
     EXPECT_FALSE(Preferences::contains(kCompleted)) << "nothing marks a first run as done";
     EXPECT_EQ(m_first.state(), QProcess::Running);
+    EXPECT_TRUE(testsupport::waitFor(&trayIconIsEmbedded, 10000)) << "the tray icon sits in the tray host";
 }
 
 TEST_F(Launch, AReturningUserIsMarkedAsOnboarded)
