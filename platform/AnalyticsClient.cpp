@@ -2,7 +2,7 @@
 
 #include "platform/Log.h"
 #include "platform/Preferences.h"
-#include "platform/WebRequest.h"
+#include "platform/HttpClient.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -40,7 +40,7 @@ QUrl AnalyticsClient::endpoint()
     if (text.isEmpty())
         return QUrl();
     const QUrl url(text, QUrl::StrictMode);
-    return WebRequest::isAllowedUrl(url) ? url : QUrl();
+    return HttpClient::isAllowedUrl(url) ? url : QUrl();
 }
 
 void AnalyticsClient::sendSignal(const QString &signalName, const QMap<QString, QString> &parameters)
@@ -82,7 +82,12 @@ void AnalyticsClient::sendNext()
     Pending next = std::move(m_queue.front());
     m_queue.pop_front();
     m_sending = true;
-    WebRequest::postJson(url, next.body).then(this, [this, name = next.name](Result<WebRequest::Reply> result) {
+    HttpRequest request;
+    request.url = url;
+    request.method = QByteArrayLiteral("POST");
+    request.headers = {{QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/json")}};
+    request.body = next.body;
+    HttpClient::shared().send(request).then(this, [this, name = next.name](Result<HttpResponse> result) {
         m_sending = false;
         const bool delivered = result.ok() && result.value().status / 100 == 2;
         if (!delivered)

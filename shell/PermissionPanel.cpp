@@ -1,10 +1,12 @@
 #include "shell/PermissionPanel.h"
 
+#include "platform/Compositor.h"
 #include "shell/PermissionRequestView.h"
 
 #include <QCloseEvent>
-#include <QGraphicsDropShadowEffect>
 #include <QKeyEvent>
+#include <QPainterPath>
+#include <QRegion>
 #include <QVBoxLayout>
 
 PermissionPanel::PermissionPanel(PermissionRequestView *view, std::function<void()> onClose)
@@ -12,24 +14,29 @@ PermissionPanel::PermissionPanel(PermissionRequestView *view, std::function<void
       m_view(view),
       m_onClose(std::move(onClose))
 {
-    setAttribute(Qt::WA_TranslucentBackground);
+    // Without a compositor a translucent window shows black: then the window is cut to the card's shape.
+    m_translucent = Compositor::isRunning();
+    setAttribute(Qt::WA_TranslucentBackground, m_translucent);
+    setAttribute(Qt::WA_NoSystemBackground);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setWindowTitle(QStringLiteral("Quillora"));
 
     auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(kShadowMargin, kShadowMargin, kShadowMargin, kShadowMargin);
+    layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(view);
 
-    auto *shadow = new QGraphicsDropShadowEffect(view);
-    shadow->setColor(QColor(0, 0, 0, qRound(0.33 * 255)));
-    shadow->setBlurRadius(2 * PermissionRequestView::kCornerRadius);
-    shadow->setOffset(0, 4);
-    view->setGraphicsEffect(shadow);
+    const int height = std::max({kCardHeight, view->heightForWidth(kCardWidth), view->sizeHint().height()});
+    setFixedSize(kCardWidth, height);
+}
 
-    // The card is 360 x 180, or taller when its texts need more room.
-    const int cardHeight = std::max(kCardHeight, view->heightForWidth(kCardWidth));
-    view->setFixedSize(kCardWidth, std::max(cardHeight, view->sizeHint().height()));
-    setFixedSize(view->width() + 2 * kShadowMargin, view->height() + 2 * kShadowMargin);
+void PermissionPanel::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (m_translucent)
+        return;
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(rect()), PopupCard::kCornerRadius, PopupCard::kCornerRadius);
+    setMask(QRegion(shape.toFillPolygon().toPolygon()));
 }
 
 void PermissionPanel::centerCardOn(QPointF center)

@@ -6,8 +6,6 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -24,7 +22,7 @@ QIcon symbolIcon(const QString &symbol, QStyle *style)
     return style->standardIcon(QStyle::SP_MessageBoxInformation);
 }
 
-// A font `delta` pixels larger (or smaller) than the application's, optionally bold.
+// A font `scale` times the size of `base` (or smaller) than the application's, optionally bold.
 QFont sizedFont(const QFont &base, qreal scale, bool bold)
 {
     QFont font = base;
@@ -41,9 +39,8 @@ QFont sizedFont(const QFont &base, qreal scale, bool bold)
 PermissionRequestView::PermissionRequestView(std::function<void()> onOpenSettings, std::function<void()> onClose,
                                              const QString &title, const QString &description, const QString &icon,
                                              QWidget *parent)
-    : QWidget(parent), m_onOpenSettings(std::move(onOpenSettings)), m_onClose(std::move(onClose))
+    : PopupCard(parent), m_onOpenSettings(std::move(onOpenSettings)), m_onClose(std::move(onClose))
 {
-    setAttribute(Qt::WA_TranslucentBackground);
     auto *stack = new QVBoxLayout(this);
     stack->setContentsMargins(20, 20, 20, 20);
     stack->setSpacing(16);
@@ -99,13 +96,4 @@ QString PermissionRequestView::title() const
 QString PermissionRequestView::description() const
 {
     return m_description->text();
-}
-
-void PermissionRequestView::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath card;
-    card.addRoundedRect(QRectF(rect()), kCornerRadius, kCornerRadius);
-    painter.fillPath(card, palette().color(QPalette::Window));
 }

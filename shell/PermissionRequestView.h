@@ -1,16 +1,17 @@
 #pragma once
 
+#include "windows/PopupCard.h"
+
 #include <QString>
-#include <QWidget>
 
 #include <functional>
 
 class QLabel;
 class QPushButton;
 
-// The content of a permission panel: a rounded card with a symbol, a headline, an explanation and two buttons,
-// "Open System Settings" and "Close". It has no animation and no state of its own.
-class PermissionRequestView : public QWidget {
+// The content of a permission panel: the popup's rounded card with a symbol, a headline, an explanation and two
+// buttons, "Open System Settings" and "Close". It has no animation and no state of its own.
+class PermissionRequestView : public PopupCard {
     Q_OBJECT
 
 public:
@@ -23,11 +24,6 @@ public:
     QString description() const;
     QPushButton *openSettingsButton() const { return m_openButton; }
     QPushButton *closeButton() const { return m_closeButton; }
-
-    static constexpr int kCornerRadius = 12;
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
 
 private:
     std::function<void()> m_onOpenSettings;

@@ -2,7 +2,7 @@
 
 #include "core/UiLanguage.h"
 #include "platform/Preferences.h"
-#include "platform/WebRequest.h"
+#include "platform/HttpClient.h"
 #include "shell/UpdateAnnouncement.h"
 
 #include <QJsonDocument>
@@ -41,7 +41,7 @@ QUrl UpdateController::feedUrl()
     if (text.isEmpty())
         return QUrl();
     const QUrl url(text, QUrl::StrictMode);
-    return WebRequest::isAllowedUrl(url) ? url : QUrl();
+    return HttpClient::isAllowedUrl(url) ? url : QUrl();
 }
 
 void UpdateController::refreshAvailability()
@@ -56,7 +56,11 @@ void UpdateController::checkForUpdates()
         return;
     m_checking = true;
     refreshAvailability();
-    WebRequest::get(feedUrl()).then(this, [this](Result<WebRequest::Reply> reply) {
+    HttpRequest request;
+    request.url = feedUrl();
+    request.method = QByteArrayLiteral("GET");
+    request.headers = {{QByteArrayLiteral("Accept"), QByteArrayLiteral("application/json")}};
+    HttpClient::shared().send(request).then(this, [this](Result<HttpResponse> reply) {
         m_checking = false;
         const UpdateCheckResult result =
             reply.ok() ? evaluateFeed(reply.value().status, reply.value().body, m_currentVersion)

@@ -1,7 +1,7 @@
 // The usage-analytics client against a recorder on 127.0.0.1.
 #include "platform/AnalyticsClient.h"
 #include "platform/Preferences.h"
-#include "LoopbackHttpRecorder.h"
+#include "LocalHttpServer.h"
 #include "TestSupport.h"
 
 #include <QJsonDocument>
@@ -19,7 +19,7 @@ const QString kAppID = QStringLiteral("6F1D3B0C-2A4E-4C8B-9E55-1D2C3B4A5F60");
 class Analytics : public ::testing::Test {
 protected:
     void TearDown() override { Preferences::remove(kEndpointKey); }
-    static QJsonObject json(const LoopbackHttpRecorder::Request &request)
+    static QJsonObject json(const LocalHttpServer::Request &request)
     {
         return QJsonDocument::fromJson(request.body).object();
     }
@@ -27,9 +27,9 @@ protected:
 
 TEST_F(Analytics, PostsEachSignalAsJsonInTheOrderSent)
 {
-    LoopbackHttpRecorder recorder;
+    LocalHttpServer recorder;
     ASSERT_TRUE(recorder.isListening());
-    Preferences::setText(kEndpointKey, recorder.url(QStringLiteral("/v1/signals")).toString());
+    Preferences::setText(kEndpointKey, recorder.origin() + QStringLiteral("/v1/signals"));
     AnalyticsClient client(kAppID);
     QSignalSpy finished(&client, &AnalyticsClient::signalFinished);
 
@@ -44,8 +44,8 @@ TEST_F(Analytics, PostsEachSignalAsJsonInTheOrderSent)
     QStringList names;
     for (const auto &request : recorder.requests()) {
         EXPECT_EQ(request.method, "POST");
-        EXPECT_EQ(request.path, "/v1/signals");
-        EXPECT_EQ(request.headers.value("content-type"), "application/json");
+        EXPECT_EQ(request.path(), QStringLiteral("/v1/signals"));
+        EXPECT_EQ(request.header("content-type"), "application/json");
         const QJsonObject body = json(request);
         EXPECT_EQ(body.value(QStringLiteral("appID")).toString(), kAppID);
         EXPECT_FALSE(body.value(QStringLiteral("timestamp")).toString().isEmpty());
@@ -63,7 +63,7 @@ TEST_F(Analytics, PostsEachSignalAsJsonInTheOrderSent)
 
 TEST_F(Analytics, IsOffWithoutAUsableEndpoint)
 {
-    LoopbackHttpRecorder recorder;
+    LocalHttpServer recorder;
     struct Case {
         std::optional<QString> endpoint;
         const char *why;
@@ -99,10 +99,12 @@ TEST_F(Analytics, FailuresAreSilentAndTheNextSignalStillGoesOut)
     const quint16 deadPort = closed.serverPort();
     closed.close();
 
-    LoopbackHttpRecorder recorder;
+    LocalHttpServer recorder;
     int answered = 0;
-    recorder.setHandler([&](const LoopbackHttpRecorder::Request &) {
-        return LoopbackHttpRecorder::Response{++answered == 1 ? 500 : 204, QByteArray()};
+    recorder.setHandler([&](const LocalHttpServer::Request &) {
+        LocalHttpServer::Response response;
+        response.status = ++answered == 1 ? 500 : 204;
+        return response;
     });
 
     Preferences::setText(kEndpointKey, QStringLiteral("http://127.0.0.1:%1/").arg(deadPort));
@@ -112,7 +114,7 @@ TEST_F(Analytics, FailuresAreSilentAndTheNextSignalStillGoesOut)
     ASSERT_TRUE(testsupport::waitFor([&] { return finished.count() == 1; }));
     EXPECT_FALSE(finished.at(0).at(1).toBool()) << "connection refused";
 
-    Preferences::setText(kEndpointKey, recorder.url().toString());
+    Preferences::setText(kEndpointKey, recorder.origin() + QStringLiteral("/"));
     client.sendSignal(QStringLiteral("first"));
     client.sendSignal(QStringLiteral("second"));
     ASSERT_TRUE(testsupport::waitFor([&] { return finished.count() == 3; }));
@@ -123,8 +125,8 @@ TEST_F(Analytics, FailuresAreSilentAndTheNextSignalStillGoesOut)
 
 TEST_F(Analytics, TheProgramWideClientIsConfiguredOnce)
 {
-    LoopbackHttpRecorder recorder;
-    Preferences::setText(kEndpointKey, recorder.url().toString());
+    LocalHttpServer recorder;
+    Preferences::setText(kEndpointKey, recorder.origin() + QStringLiteral("/"));
     AnalyticsClient::send(QStringLiteral("beforeConfiguration")); // dropped: nothing is configured yet
     EXPECT_EQ(AnalyticsClient::shared(), nullptr);
 

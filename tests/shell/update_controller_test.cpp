@@ -1,7 +1,7 @@
 // The update checker against a feed served on 127.0.0.1.
 #include "platform/Preferences.h"
 #include "shell/UpdateController.h"
-#include "LoopbackHttpRecorder.h"
+#include "LocalHttpServer.h"
 #include "TestSupport.h"
 
 #include <QApplication>
@@ -56,12 +56,10 @@ protected:
     }
     void serveFeed(const QByteArray &body, int status = 200)
     {
-        m_feed.setHandler([=](const LoopbackHttpRecorder::Request &) {
-            return LoopbackHttpRecorder::Response{status, body};
-        });
-        Preferences::setText(kFeedKey, m_feed.url(QStringLiteral("/quillora/feed.json")).toString());
+        m_feed.respondWith(status, body);
+        Preferences::setText(kFeedKey, m_feed.origin() + QStringLiteral("/quillora/feed.json"));
     }
-    LoopbackHttpRecorder m_feed;
+    LocalHttpServer m_feed;
 };
 
 TEST_F(Updates, ACheckMayStartOnlyWithAFeedAndNotWhileOneRuns)
