@@ -127,7 +127,8 @@ Async<HttpResponse> HttpClient::send(const HttpRequest &request)
 
     Promise<HttpResponse> promise;
     const QByteArray method = request.method;
-    connect(reply, &QNetworkReply::finished, this, [reply, fate, promise, method] {
+    connect(reply, &QNetworkReply::finished, this, [reply, idle, fate, promise, method] {
+        idle->stop();
         reply->deleteLater();
         const QString host = reply->request().url().host();
         if (fate->timedOut) {

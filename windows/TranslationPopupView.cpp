@@ -216,9 +216,13 @@ void TranslationPopupView::rebuild()
     m_built = true;
     m_builtLanguage = currentAppLanguageCode();
     delete m_content->layout();
+    // The old content may be in the middle of delivering a click: it leaves at once and is deleted later.
     const QList<QWidget *> old = m_content->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
-    for (QWidget *child : old)
-        delete child;
+    for (QWidget *child : old) {
+        child->hide();
+        child->setParent(nullptr);
+        child->deleteLater();
+    }
     m_originalBlock = nullptr;
 
     switch (m_state.kind()) {

@@ -246,11 +246,10 @@ void TranslationPopupWindow::resizeGripDragged(const QPointF &startPoint, const 
     const QRectF target = PopupGeometry::gripResizedFrame(frame(), startSize, pointer - startPoint, screenRect);
     if (m_animation)
         m_animation->stop();
-    // A frame the program sets for the user: a move it makes (the bottom margin pushing the popup up) is no drag.
-    const bool wasUpdating = m_isUpdatingPosition;
+    // The user's resize, not a move: the top edge stays unless the bottom margin pushes the popup up.
     m_isUpdatingPosition = true;
     setFrameNow(target);
-    m_isUpdatingPosition = wasUpdating && m_animation;
+    m_isUpdatingPosition = false;
     m_userDidResize = true;
 }
 

@@ -2,16 +2,16 @@
 
 #include "core/TranslationState.h"
 #include "platform/ScreenRef.h"
+#include "windows/PopupResizeGrip.h"
 #include "windows/ProgramMoves.h"
 
 #include <QPointer>
 #include <QRectF>
+#include <QVariantAnimation>
 #include <QWidget>
 
 #include <optional>
 
-class PopupResizeGrip;
-class QVariantAnimation;
 class TranslationPopupView;
 
 // The floating result popup beside the selected region: a frameless tool window kept on top that hosts

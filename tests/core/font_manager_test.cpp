@@ -1,11 +1,13 @@
 // The font manager against real font files: DejaVu from the system, copied under the names each case needs into
 // temporary folders, and one copy renamed inside (family "Quillr Sans") so that only our registration can make
 // fontconfig know it.
+#include "core/AppSettings.h"
 #include "core/FontManager.h"
 #include "platform/ApplicationFonts.h"
 #include "platform/Preferences.h"
 
 #include "LogCapture.h"
+#include "QtPrinters.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -296,7 +298,7 @@ TEST_F(FontManagerTest, PopupFontsFindRegisteredFacesByPostScriptName)
         {"nothing-like-this", system, true},
     };
     for (const auto &c : cases) {
-        Preferences::setText(kFontNameKey, QString::fromUtf8(c.setting));
+        AppSettings::shared().setPopupFontName(QString::fromUtf8(c.setting));
         m_log.clear();
         const QFont measuring = manager.popupNSFont(26);
         const QFont drawing = manager.popupFont(26);
