@@ -53,6 +53,8 @@ QByteArray encodeRequest(const QString &text)
     QString blank;
     for (qsizetype i = 0; i < bodyEnd; ++i) {
         const QChar c = text.at(i);
+        if (c.isNull())
+            continue; // a NUL byte would end the request early and shift every later answer
         if (isBlank(c)) {
             blank += c;
             continue;

@@ -8,7 +8,7 @@
 namespace ApertiumStreamFormat {
 
 // One request for a null-flush pipeline: the escaped text, the closing ".[]" the txt deformatter adds before
-// the trailing blanks, the blanks, then "[]" and a NUL byte.
+// the trailing blanks, the blanks, then "[]" and a NUL byte. NUL characters of the text are left out.
 QByteArray encodeRequest(const QString &text);
 
 // The plain text of one answer (the bytes before its NUL): escapes and blanks resolved, ".[]" removed.

@@ -77,7 +77,8 @@ TEST(ApertiumTranslator, WarmPipelineAnswersExactlyLikeTheCommand)
 TEST(ApertiumTranslator, RequestsOfOnePipelineAreAnsweredInOrder)
 {
     ApertiumTranslator translator;
-    const Async<QString> first = translator.translate(kDebian, QStringLiteral("eng-spa"), QStringLiteral("Hello"));
+    // A NUL in the text must not end its request early: the answers would no longer match their requests.
+    const Async<QString> first = translator.translate(kDebian, QStringLiteral("eng-spa"), QString::fromUtf8("Hel\0lo", 6));
     const Async<QString> second = translator.translate(kDebian, QStringLiteral("eng-spa"), QStringLiteral("Thank you"));
     const Async<QString> third = translator.translate(kDebian, QStringLiteral("eng-spa"), QStringLiteral("Goodbye"));
     EXPECT_EQ(translated(first), QStringLiteral("Hola"));

@@ -153,7 +153,6 @@ TEST(TranslationBridge, FailuresAreClassified)
     fixture.makeCurrent();
     TranslationBridge bridge;
     TranslationBridgeView host(&bridge);
-    host.translator()->setTimeout(std::chrono::milliseconds(300));
 
     const QString english = QStringLiteral("Good morning, my friend. How are you today?");
     const QString spanish = QStringLiteral("Buenos días, mi amigo. ¿Cómo estás hoy?");
@@ -165,19 +164,21 @@ TEST(TranslationBridge, FailuresAreClassified)
         std::optional<Language> source;
         Language target;
         Kind kind;
-        QString detail; // for translationFailed
+        QString detail;                         // for translationFailed
+        std::chrono::milliseconds timeout{30000}; // of the Apertium layer
     } cases[] = {
         {"source none, language not detectable", QStringLiteral("Hello"), std::nullopt, es, Kind::AutoDetectFailed, {}},
         {"source none, detected, the pipeline fails", spanish, std::nullopt, en, Kind::AutoDetectFailed, {}},
         {"source given, the pipeline fails", english, en, es, Kind::TranslationFailed, failedDetail},
         {"source given, the session hangs", QStringLiteral("Bonjour"), fr, es, Kind::TranslationFailed,
-         QStringLiteral("The on-device translation did not answer within 1 seconds.")},
+         QStringLiteral("The on-device translation did not answer within 1 seconds."), std::chrono::milliseconds(300)},
         {"source given, no pair installed", english, en, ko, Kind::LanguageNotSupported, {}},
         {"source none, detected, no pair installed", english, std::nullopt, ko, Kind::LanguageNotSupported, {}},
         {"source none, detected language outside the table", QStringLiteral("Dobrý den, jak se dnes máte, příteli?"),
          std::nullopt, en, Kind::AutoDetectFailed, {}},
     };
     for (const Case &c : cases) {
+        host.translator()->setTimeout(c.timeout);
         const auto result = awaitResult(bridge.translate(c.text, c.source, c.target));
         ASSERT_TRUE(result && !result->ok()) << c.name;
         const auto *error = result->error().as<TranslationError>();
