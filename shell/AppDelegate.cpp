@@ -4,6 +4,7 @@
 #include "core/engines/TranslationBridgeView.h"
 #include "platform/AnalyticsClient.h"
 #include "platform/Log.h"
+#include "shell/AppOrchestrator.h"
 #include "shell/OnboardingCheck.h"
 
 AppDelegate::AppDelegate(QString analyticsAppID, QObject *parent)
@@ -19,6 +20,8 @@ void AppDelegate::finishLaunching()
 
     AnalyticsClient::initialize(m_analyticsAppID);
     AnalyticsClient::send(QStringLiteral("appLaunched"));
+
+    AppOrchestrator::shared().setupAtLaunch();
 
     // The on-device engine works only while this host lives: it is kept until the program ends.
     m_bridgeWindow = new TranslationBridgeView(&TranslationBridge::shared(), this);

@@ -3,9 +3,11 @@
 #include "core/AppSettings.h"
 #include "core/FontManager.h"
 #include "core/HistoryDatabase.h"
+#include "core/ShortcutNames.h"
 #include "core/ScreenCapturer.h"
 #include "core/TranslationHistoryManager.h"
 #include "core/UiLanguage.h"
+#include "platform/GlobalShortcuts.h"
 #include "platform/Log.h"
 #include "platform/Screens.h"
 #include "shell/RequestPopup.h"
@@ -63,11 +65,24 @@ void AppOrchestrator::setupAtLaunch()
     fonts->loadBundledFonts();
     fonts->loadDownloadedFonts();
 
+    GlobalShortcuts &shortcuts = GlobalShortcuts::shared();
+    for (const ShortcutName *name : {&translateShortcutName(), &dragTranslateShortcutName(), &quickTranslateShortcutName()})
+        shortcuts.registerName(*name);
+    shortcuts.onKeyUp(translateShortcutName().name(), this, [this] { startScreenTranslation(); });
+
     // Update availability: the current value once the event loop turns, then every change.
     connect(m_updaterController, &UpdateController::canCheckForUpdatesChanged, this,
             [this](bool canCheck) { setCanCheckForUpdates(canCheck); }, Qt::QueuedConnection);
     QMetaObject::invokeMethod(
         this, [this] { setCanCheckForUpdates(m_updaterController->canCheckForUpdates()); }, Qt::QueuedConnection);
+}
+
+void AppOrchestrator::startScreenTranslation()
+{
+    if (m_overlayOpen)
+        return;
+    cancelCurrentTranslation();
+    QMetaObject::invokeMethod(this, [this] { beginScreenCapture(); }, Qt::QueuedConnection);
 }
 
 void AppOrchestrator::reloadTranslationProvider()

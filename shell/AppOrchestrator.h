@@ -37,6 +37,10 @@ public:
     // Launch-time wiring: fonts, global shortcuts, the double Ctrl+C monitor, update availability.
     void setupAtLaunch();
 
+    // The capture trigger (shortcut release or menu): nothing while an overlay is open; else the request in
+    // progress ends and a new screen request begins on the next turn of the event loop.
+    void startScreenTranslation();
+
     // Gives both coordinators a newly made engine from the engine setting.
     void reloadTranslationProvider();
 

@@ -2,7 +2,7 @@
 
 #include "core/HistoryDatabase.h"
 #include "core/VisionOCRProvider.h"
-#include "core/engines/AppleTranslationProvider.h"
+#include "core/engines/TranslationProviderFactory.h"
 #include "platform/AnalyticsClient.h"
 #include "platform/Clipboard.h"
 #include "platform/GlobalClickMonitor.h"
@@ -14,9 +14,7 @@
 OrchestratorServices OrchestratorServices::system()
 {
     OrchestratorServices services;
-    services.makeEngine = [](const QString &) -> TranslationProviderPtr {
-        return std::make_shared<AppleTranslationProvider>();
-    };
+    services.makeEngine = [](const QString &engineName) { return makeTranslationProvider(engineName); };
     services.makeRecognizer = []() -> OCRProviderPtr { return std::make_shared<VisionOCRProvider>(); };
     services.screenGrabber = ScreenGrabber::system();
     services.openHistory = [] { return HistoryDatabase::open(); };
