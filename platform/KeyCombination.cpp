@@ -1,5 +1,7 @@
 #include "platform/KeyCombination.h"
 
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QKeySequence>
 
 #include <array>
@@ -81,4 +83,39 @@ QString KeyCombination::toString() const
     if (!isValid())
         return {};
     return QKeySequence(QKeyCombination(m_modifiers, m_key)).toString(QKeySequence::PortableText);
+}
+
+std::optional<KeyCombination> KeyCombination::fromKeyEvent(const QKeyEvent &event)
+{
+    Qt::Key key = Qt::Key(event.key());
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        if (const auto positioned = keyAtPosition(event.nativeScanCode()))
+            key = *positioned;
+    }
+    switch (key) {
+    case Qt::Key_unknown:
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_Meta:
+    case Qt::Key_AltGr:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+    case Qt::Key_ScrollLock:
+        return std::nullopt;
+    default:
+        break;
+    }
+    if (key == Qt::Key_Backtab) // Shift+Tab reports its own key
+        key = Qt::Key_Tab;
+    return KeyCombination(key, event.modifiers());
+}
+
+QKeySequence KeyCombination::toKeySequence() const
+{
+    if (!isValid())
+        return {};
+    return QKeySequence(QKeyCombination(m_modifiers, m_key));
 }

@@ -16,6 +16,9 @@
 // Text form (the stored form of a shortcut): Qt's portable key-sequence text of one combination, modifiers
 // first, joined by "+": "Alt+Shift+E", "Ctrl+Alt+Z", "Meta+F5". Ctrl is the Control key, Alt the Alt key, Meta
 // the Super (Windows) key. The empty text means "no combination".
+class QKeyEvent;
+class QKeySequence;
+
 class KeyCombination {
 public:
     KeyCombination() = default;
@@ -23,6 +26,11 @@ public:
 
     // Parses the text form; nothing for empty, malformed, multi-combination or modifier-only texts.
     static std::optional<KeyCombination> fromString(const QString &text);
+
+    // The combination a key press makes, for a shortcut recorder: on X11 the key is taken from the key's
+    // position (its native scan code), so Shift+1 records as "Shift+1" and not as "!", and the key in the E
+    // position records as E on every layout. Nothing for a press of a modifier alone.
+    static std::optional<KeyCombination> fromKeyEvent(const QKeyEvent &event);
 
     // The position key of an X11 key code (evdev numbering, as every current X server uses), or nothing when
     // the code is outside the layout-dependent block.
@@ -36,6 +44,8 @@ public:
     Qt::KeyboardModifiers modifiers() const { return m_modifiers; }
 
     QString toString() const;
+    // For showing the combination in a menu or a recorder.
+    QKeySequence toKeySequence() const;
 
     bool operator==(const KeyCombination &other) const
     {

@@ -9,7 +9,9 @@
 #include "platform/Preferences.h"
 
 #include <QProcess>
+#include <QKeyEvent>
 #include <QThread>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -187,4 +189,52 @@ TEST_F(GlobalShortcutsX, ACombinationHeldByAnotherProgramIsReported)
         << log.lines().join(QLatin1Char('\n')).toStdString();
     EXPECT_FALSE(shortcuts->isActive(QStringLiteral("quickTranslate")));
     EXPECT_TRUE(shortcuts->isActive(QStringLiteral("translate"))) << "the others are not affected";
+}
+
+namespace {
+
+// What a shortcut recorder does with the keys it receives.
+class RecorderField : public QWidget {
+public:
+    RecorderField() { setFocusPolicy(Qt::StrongFocus); }
+    QList<KeyCombination> recorded;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (const auto c = KeyCombination::fromKeyEvent(*event))
+            recorded << *c;
+    }
+};
+
+} // namespace
+
+TEST_F(GlobalShortcutsX, AFocusedRecorderGetsTheKeysAndRecordsPositions)
+{
+    QWidget window;
+    window.setGeometry(50, 50, 300, 100);
+    auto *recorder = new RecorderField;
+    recorder->setParent(&window);
+    recorder->setGeometry(0, 0, 300, 100);
+    shortcuts->pauseWhileFocused(recorder);
+    window.show();
+    window.activateWindow();
+    recorder->setFocus();
+    ASSERT_TRUE(testsupport::waitFor([&] { return recorder->hasFocus(); }, 3000));
+    ASSERT_TRUE(shortcuts->isPaused());
+
+    xdotool({QStringLiteral("key"), QStringLiteral("alt+shift+e"), QStringLiteral("shift+1"),
+             QStringLiteral("ctrl+alt+z")});
+    ASSERT_TRUE(testsupport::waitFor([&] { return recorder->recorded.size() == 3; }, 3000));
+    EXPECT_EQ(recorder->recorded[0], KeyCombination(Qt::Key_E, Qt::AltModifier | Qt::ShiftModifier))
+        << "the recorder, not the grab, got the capture shortcut";
+    EXPECT_EQ(recorder->recorded[1].toString(), QStringLiteral("Shift+1")) << "by position, not \"!\"";
+    EXPECT_EQ(recorder->recorded[2].toString(), QStringLiteral("Ctrl+Alt+Z"));
+    settle(100);
+    EXPECT_EQ(fired, 0);
+
+    window.hide();
+    ASSERT_TRUE(testsupport::waitFor([&] { return !shortcuts->isPaused(); }, 3000));
+    xdotool({QStringLiteral("key"), QStringLiteral("alt+shift+e")});
+    EXPECT_TRUE(testsupport::waitFor([&] { return fired == 1; }, 3000)) << "grabbed again once it lost the focus";
 }
