@@ -6,12 +6,17 @@
 #include <QDir>
 #include <QElapsedTimer>
 
+#include <QThread>
+
+#include <algorithm>
 #include <future>
 
 namespace {
 
 constexpr qint64 kRecognitionPixelBudget = 4'000'000; // enlarged images stay below this many pixels
 constexpr qint64 kDetectionPixelBudget = 6'000'000;
+constexpr int kContrast = 60;         // a row whose darkest and lightest pixels differ less than this is blank
+constexpr int kDetectionLines = 6;    // script detection looks at the first few lines only
 
 int scaleWithin(const QSize &size, int preferred, qint64 budget)
 {
@@ -77,7 +82,8 @@ void TesseractRecognizer::setFixedModel(const QString &languages)
 
 QStringList TesseractRecognizer::modelsForScript(const QString &script)
 {
-    if (script == QLatin1String("Latin"))
+    // Detection takes Vietnamese for Greek now and then.
+    if (script == QLatin1String("Latin") || script == QLatin1String("Greek"))
         return {QStringLiteral("Latin"), QStringLiteral("Vietnamese")};
     if (script == QLatin1String("Cyrillic"))
         return {QStringLiteral("Cyrillic+eng")};
@@ -95,6 +101,11 @@ QStringList TesseractRecognizer::modelsForScript(const QString &script)
     if (script == QLatin1String("Thai"))
         return {QStringLiteral("tha+eng")};
     return {};
+}
+
+QStringList TesseractRecognizer::fallbackModels()
+{
+    return {QStringLiteral("Latin"), QStringLiteral("kor")};
 }
 
 QStringList TesseractRecognizer::allModels()
@@ -123,24 +134,113 @@ Async<RecognizedText> TesseractRecognizer::recognize(const QImage &image)
     return promise.future();
 }
 
-TesseractEngine &TesseractRecognizer::engine(const QString &languages)
+TesseractEngine &TesseractRecognizer::engine(const QString &languages, int slot)
 {
     std::lock_guard lock(m_mutex);
-    std::unique_ptr<TesseractEngine> &slot = m_engines[languages];
-    if (!slot)
-        slot = std::make_unique<TesseractEngine>(m_dataPath, languages);
-    return *slot;
+    std::unique_ptr<TesseractEngine> &engine = m_engines[languages + QLatin1Char('#') + QString::number(slot)];
+    if (!engine)
+        engine = std::make_unique<TesseractEngine>(m_dataPath, languages);
+    return *engine;
+}
+
+int TesseractRecognizer::threadBudget()
+{
+    return std::clamp(QThread::idealThreadCount(), 1, 8);
+}
+
+std::vector<std::pair<int, int>> TesseractRecognizer::textRows(const QImage &gray)
+{
+    std::vector<std::pair<int, int>> runs;
+    int start = -1;
+    for (int y = 0; y < gray.height(); ++y) {
+        const uchar *row = gray.constScanLine(y);
+        const auto [lo, hi] = std::minmax_element(row, row + gray.width());
+        const bool ink = int(*hi) - int(*lo) >= kContrast;
+        if (ink && start < 0)
+            start = y;
+        if (!ink && start >= 0) {
+            runs.emplace_back(start, y);
+            start = -1;
+        }
+    }
+    if (start >= 0)
+        runs.emplace_back(start, gray.height());
+    if (runs.size() < 2)
+        return runs;
+    // Marks above or below a line (accents, Thai vowels) stand apart from it by a small gap: only a gap of a
+    // good part of a line's height separates two lines.
+    std::vector<int> heights;
+    for (const auto &[top, bottom] : runs)
+        heights.push_back(bottom - top);
+    std::nth_element(heights.begin(), heights.begin() + long(heights.size() / 2), heights.end());
+    const int minimumGap = std::max(4, heights[heights.size() / 2] * 3 / 10);
+    std::vector<std::pair<int, int>> lines{runs.front()};
+    for (size_t i = 1; i < runs.size(); ++i) {
+        if (runs[i].first - lines.back().second < minimumGap)
+            lines.back().second = runs[i].second;
+        else
+            lines.push_back(runs[i]);
+    }
+    return lines;
+}
+
+std::vector<std::pair<int, int>> TesseractRecognizer::bands(const QImage &gray, int maxBands)
+{
+    const std::vector<std::pair<int, int>> lines = textRows(gray);
+    const int count = std::min<int>(std::max(1, maxBands), int(lines.size()));
+    if (count <= 1)
+        return {{0, gray.height()}};
+    std::vector<std::pair<int, int>> result;
+    int top = 0;
+    for (int band = 0; band < count; ++band) {
+        const size_t last = size_t((band + 1) * int(lines.size()) / count) - 1; // the band's last line
+        int bottom = gray.height();
+        if (band + 1 < count)
+            bottom = (lines[last].second + lines[last + 1].first) / 2;
+        result.emplace_back(top, bottom);
+        top = bottom;
+    }
+    return result;
 }
 
 std::vector<TesseractRecognizer::Reading> TesseractRecognizer::readAll(const QStringList &models, const QImage &image)
 {
-    std::vector<std::future<TesseractEngine::Output>> pending;
-    pending.reserve(size_t(models.size()));
-    for (const QString &model : models)
-        pending.push_back(engine(model).recognize(image));
+    if (models.isEmpty())
+        return {};
+    // Each model reads the image in bands, each band on an engine of its own, all at once.
+    const int perModel = std::max(1, threadBudget() / int(models.size()));
+    const std::vector<std::pair<int, int>> rows = bands(image, perModel);
+    std::vector<QImage> pieces;
+    for (const auto &[top, bottom] : rows)
+        pieces.push_back(rows.size() == 1 ? image : image.copy(0, top, image.width(), bottom - top));
+
+    std::vector<std::vector<std::future<TesseractEngine::Output>>> pending(size_t(models.size()));
+    for (qsizetype m = 0; m < models.size(); ++m) {
+        for (size_t b = 0; b < pieces.size(); ++b)
+            pending[size_t(m)].push_back(engine(models[m], int(b)).recognize(pieces[b]));
+    }
     std::vector<Reading> readings;
-    for (qsizetype i = 0; i < models.size(); ++i)
-        readings.push_back({models[i], pending[size_t(i)].get()});
+    for (qsizetype m = 0; m < models.size(); ++m) {
+        Reading reading{models[m], {}};
+        reading.output.ok = true;
+        reading.output.text.model = models[m];
+        float sum = 0.0f;
+        for (auto &future : pending[size_t(m)]) {
+            TesseractEngine::Output part = future.get();
+            if (!part.ok) {
+                reading.output.ok = false;
+                reading.output.error = part.error;
+                continue;
+            }
+            for (RecognizedText::Line &line : part.text.lines) {
+                sum += line.confidence * 100.0f;
+                reading.output.text.lines.push_back(std::move(line));
+            }
+        }
+        if (!reading.output.text.lines.empty())
+            reading.output.meanConfidence = sum / float(reading.output.text.lines.size());
+        readings.push_back(std::move(reading));
+    }
     return readings;
 }
 
@@ -162,9 +262,11 @@ Result<RecognizedText> TesseractRecognizer::route(const QImage &image)
     std::optional<Reading> best;
     QString firstError;
     QStringList tried;
+    bool anyLines = false;
     auto consider = [&](std::vector<Reading> readings) {
         for (Reading &reading : readings) {
             tried.append(reading.model);
+            anyLines = anyLines || !reading.output.text.lines.empty();
             if (!reading.output.ok) {
                 qCWarning(lcOcr) << "model" << reading.model << "failed:" << reading.output.error;
                 if (firstError.isEmpty())
@@ -180,19 +282,25 @@ Result<RecognizedText> TesseractRecognizer::route(const QImage &image)
     if (!fixed.isEmpty()) {
         consider(readAll({fixed}, forReading));
     } else {
-        const QImage forDetection = enlarged(gray, detectionScale(gray.size()));
+        // Detection looks at the first lines only: enough characters, at a fraction of the cost on a large image.
+        const std::vector<std::pair<int, int>> lines = textRows(gray);
+        QImage sample = gray;
+        if (int(lines.size()) > kDetectionLines) {
+            const int bottom = std::min(gray.height(), lines[kDetectionLines].first);
+            sample = gray.copy(0, 0, gray.width(), bottom);
+        }
+        const QImage forDetection = enlarged(sample, detectionScale(sample.size()));
         const TesseractEngine::Detection detection = engine(QStringLiteral("osd")).detectScript(forDetection).get();
-        const QStringList models = detection.ok ? modelsForScript(detection.script) : QStringList();
+        QStringList models = detection.ok ? modelsForScript(detection.script) : QStringList();
         qCDebug(lcOcr) << "script" << (detection.ok ? detection.script : QStringLiteral("not found"))
                        << detection.scriptConfidence << "after" << timer.elapsed() << "ms";
-        if (!models.isEmpty()) {
-            consider(readAll(models, forReading));
-        } else {
-            // No script found: read with the Latin model first; an image in which it finds no line has no text.
-            consider(readAll({allModels().first()}, forReading));
-            if (best && best->output.text.lines.empty())
-                return best->output.text;
-        }
+        const bool known = !models.isEmpty();
+        if (!known)
+            models = fallbackModels();
+        consider(readAll(models, forReading));
+        // The models share Tesseract's layout analysis: when none of them finds a line, none of the others will.
+        if (best && !anyLines)
+            return RecognizedText{};
         if (!sure()) {
             QStringList others;
             for (const QString &model : allModels()) {

@@ -36,9 +36,19 @@ public:
     // The models that read an image of each script, in order of preference, and every model of the route.
     static QStringList modelsForScript(const QString &script);
     static QStringList allModels();
+    // The models that read first when no script of ours is detected (Hangul often goes undetected).
+    static QStringList fallbackModels();
     // How much an image is enlarged for reading and for script detection.
     static int recognitionScale(const QSize &size);
     static int detectionScale(const QSize &size);
+
+    // The runs of rows that hold text (rows with contrast), merged across gaps too small to be between lines.
+    static std::vector<std::pair<int, int>> textRows(const QImage &gray);
+    // Horizontal bands [top, bottom) that cover the image, cut only in the middle of the gaps between text lines,
+    // at most `maxBands` of them and balanced by their number of lines. Bands are read side by side.
+    static std::vector<std::pair<int, int>> bands(const QImage &gray, int maxBands);
+    // How many engine threads one request may keep busy at once.
+    static int threadBudget();
     // Below this mean confidence (0..100) the other models are tried as well.
     static constexpr float kUnsureConfidence = 75.0f;
 
@@ -47,7 +57,7 @@ public:
 private:
     struct Reading;
     Result<RecognizedText> route(const QImage &image);
-    TesseractEngine &engine(const QString &languages);
+    TesseractEngine &engine(const QString &languages, int slot = 0);
     std::vector<Reading> readAll(const QStringList &models, const QImage &image);
 
     QString m_dataPath;

@@ -18,7 +18,7 @@ QImage renderTextImage(const QStringList &lines, const QString &family, int pixe
     const qreal lineHeight = metrics.lineSpacing();
     qreal width = 0;
     for (const QString &line : lines)
-        width = std::max(width, metrics.horizontalAdvance(line));
+        width = std::max(width, metrics.boundingRect(line).width() + metrics.averageCharWidth());
     const int margin = int(std::ceil(lineHeight));
     QImage image(int(std::ceil(width)) + 2 * margin, int(std::ceil(lineHeight * lines.size())) + 2 * margin,
                  QImage::Format_RGB32);
@@ -31,6 +31,7 @@ QImage renderTextImage(const QStringList &lines, const QString &family, int pixe
         const QRectF box(margin, margin + i * lineHeight, width, lineHeight);
         QTextOption option(rightToLeft ? Qt::AlignRight : Qt::AlignLeft);
         option.setTextDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+        option.setWrapMode(QTextOption::NoWrap);
         painter.drawText(box, lines[i], option);
     }
     return image;
