@@ -1,0 +1,106 @@
+// Recognition quality: one paragraph per language at 14, 16 and 20 pixels, shown in a window on the X server,
+// captured through the screen capturer and read by the recognizer with no language given, scored by character
+// accuracy against the drawn text. Targets: at least 97% for Latin, Cyrillic and Hangul at 16 px and above,
+// at least 90% for the others. Run inside the desktop session:
+//   bash scripts/desktop-session.sh build/bench/ocr_quality_bench
+#include "BenchSupport.h"
+#include "Fixtures.h"
+#include "TextFixture.h"
+
+#include "core/ScreenCapturer.h"
+#include "core/VisionOCRProvider.h"
+#include "platform/OpenMpLimit.h"
+#include "platform/Screens.h"
+#include "platform/TesseractRecognizer.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QThread>
+#include <QWindow>
+
+int main(int argc, char **argv)
+{
+    OpenMpLimit::ensureSingleThreaded(argv);
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    QApplication app(argc, argv);
+    const std::optional<ScreenRef> screen = Screens::primary();
+    if (!screen) {
+        bench::print(QStringLiteral("no screen"));
+        return 1;
+    }
+    QLabel window;
+    window.setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint);
+    window.move(0, 0);
+    ScreenCapturer capturer;
+    auto recognizer = std::make_shared<TesseractRecognizer>();
+
+    const int sizes[] = {14, 16, 20};
+    bench::print(QStringLiteral("OCR quality: character accuracy (whitespace not counted), the winning model in brackets"));
+    bench::print(QStringLiteral("%1 | %2 | %3 | %4 | %5 | %6")
+                     .arg(QStringLiteral("lang"), -7)
+                     .arg(QStringLiteral("script"), -10)
+                     .arg(QStringLiteral("14 px"), -22)
+                     .arg(QStringLiteral("16 px"), -22)
+                     .arg(QStringLiteral("20 px"), -22)
+                     .arg(QStringLiteral("target")));
+    int failures = 0;
+    std::vector<double> times;
+    for (const bench::Paragraph &p : bench::paragraphs()) {
+        const bool strict = p.script == QLatin1String("Latin") || p.script == QLatin1String("Cyrillic") ||
+                            p.script == QLatin1String("Hangul");
+        const double target = strict ? 0.97 : 0.90;
+        QStringList cells;
+        bool met = true;
+        for (const int size : sizes) {
+            const QImage drawn = testsupport::renderTextImage(p.lines, p.family, size, p.rightToLeft);
+            window.setPixmap(QPixmap::fromImage(drawn));
+            window.resize(drawn.size());
+            window.show();
+            bench::wait(Async<bool>::resolved(true));
+            while (!window.windowHandle() || !window.windowHandle()->isExposed())
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            for (int i = 0; i < 5; ++i) {
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+                QThread::msleep(10);
+            }
+            const Result<QImage> captured = bench::wait(capturer.captureRegion(QRectF(QPointF(0, 0), drawn.size()), screen));
+            if (!captured.ok()) {
+                cells << QStringLiteral("capture failed");
+                met = false;
+                continue;
+            }
+            QElapsedTimer timer;
+            timer.start();
+            const Result<RecognizedText> read = bench::wait(recognizer->recognize(captured.value()));
+            times.push_back(timer.nsecsElapsed() / 1e6);
+            double accuracy = 0;
+            QString model = QStringLiteral("-");
+            if (read.ok()) {
+                model = read.value().model;
+                const Result<OCRResult> result = VisionOCRProvider::resultFrom(read.value());
+                if (result.ok())
+                    accuracy = testsupport::characterAccuracy(p.lines.join(QLatin1Char('\n')), result.value().text);
+            }
+            if (size >= 16 && accuracy < target)
+                met = false;
+            cells << QStringLiteral("%1% [%2]").arg(accuracy * 100, 5, 'f', 1).arg(model);
+        }
+        failures += met ? 0 : 1;
+        bench::print(QStringLiteral("%1 | %2 | %3 | %4 | %5 | %6")
+                         .arg(p.language, -7)
+                         .arg(p.script, -10)
+                         .arg(cells.value(0), -22)
+                         .arg(cells.value(1), -22)
+                         .arg(cells.value(2), -22)
+                         .arg(QStringLiteral("%1% %2").arg(target * 100, 0, 'f', 0).arg(met ? QStringLiteral("met")
+                                                                                         : QStringLiteral("NOT met"))));
+    }
+    window.hide();
+    bench::print(QStringLiteral("recognition time per paragraph (first use of each model included): median %1 ms, "
+                                "max %2 ms")
+                     .arg(bench::median(times), 0, 'f', 0)
+                     .arg(*std::max_element(times.begin(), times.end()), 0, 'f', 0));
+    bench::print(failures ? QStringLiteral("%1 language(s) below target").arg(failures)
+                          : QStringLiteral("every language meets its target"));
+    return 0;
+}

@@ -1,0 +1,8 @@
+#include "core/SystemPermissionChecker.h"
+
+#include "platform/ScreenGrabber.h"
+
+bool SystemPermissionChecker::hasScreenRecordingPermission() const
+{
+    return ScreenGrabber::system()->hasPermission();
+}

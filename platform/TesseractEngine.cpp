@@ -1,0 +1,200 @@
+#include "platform/TesseractEngine.h"
+
+#include "platform/Log.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+
+#include <tesseract/baseapi.h>
+#include <tesseract/resultiterator.h>
+
+namespace {
+
+struct TextDeleter {
+    void operator()(char *text) const { delete[] text; }
+};
+using TessText = std::unique_ptr<char, TextDeleter>;
+
+void setImage(tesseract::TessBaseAPI &api, const QImage &image)
+{
+    const int bytesPerPixel = image.format() == QImage::Format_Grayscale8 ? 1 : 3;
+    api.SetImage(image.constBits(), image.width(), image.height(), bytesPerPixel, int(image.bytesPerLine()));
+    api.SetSourceResolution(150);
+}
+
+} // namespace
+
+TesseractEngine::TesseractEngine(QString dataPath, QString languages)
+    : m_dataPath(std::move(dataPath)), m_languages(std::move(languages)), m_thread([this] { run(); })
+{
+}
+
+TesseractEngine::~TesseractEngine()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopping = true;
+    }
+    m_wake.notify_all();
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+bool TesseractEngine::isLoaded() const
+{
+    return m_loaded.load();
+}
+
+void TesseractEngine::post(std::function<void()> job)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_jobs.push_back(std::move(job));
+    }
+    m_wake.notify_one();
+}
+
+void TesseractEngine::run()
+{
+    for (;;) {
+        std::function<void()> job;
+        {
+            std::unique_lock lock(m_mutex);
+            m_wake.wait(lock, [this] { return m_stopping || !m_jobs.empty(); });
+            if (m_jobs.empty())
+                break; // stopping, and nothing is left to do
+            job = std::move(m_jobs.front());
+            m_jobs.pop_front();
+        }
+        job();
+    }
+    if (m_api)
+        m_api->End();
+    m_api.reset();
+}
+
+bool TesseractEngine::ensureLoaded()
+{
+    if (m_api)
+        return true;
+    if (m_loadError)
+        return false;
+    // Every model of the set must be there: Tesseract would otherwise go on quietly with the others.
+    const QStringList models = m_languages.split(QLatin1Char('+'));
+    for (const QString &model : models) {
+        const QString file = m_dataPath + QLatin1Char('/') + model + QStringLiteral(".traineddata");
+        if (!QFileInfo::exists(file)) {
+            m_loadError = QStringLiteral("The language data \"%1\" is not installed (%2).").arg(model, file);
+            return false;
+        }
+    }
+    auto api = std::make_unique<tesseract::TessBaseAPI>();
+    const bool osd = m_languages == QLatin1String("osd");
+    const QByteArray path = m_dataPath.toLocal8Bit();
+    const QByteArray languages = m_languages.toUtf8();
+    const int status = api->Init(path.constData(), languages.constData(),
+                                 osd ? tesseract::OEM_TESSERACT_ONLY : tesseract::OEM_LSTM_ONLY);
+    if (status != 0) {
+        m_loadError = QStringLiteral("The recognition engine could not start with \"%1\".").arg(m_languages);
+        return false;
+    }
+    api->SetVariable("debug_file", "/dev/null");
+    if (osd) {
+        api->SetPageSegMode(tesseract::PSM_OSD_ONLY);
+        api->SetVariable("min_characters_to_try", "10");
+    } else {
+        api->SetPageSegMode(tesseract::PSM_SINGLE_BLOCK);
+        if (keepsOnlyRealSpaces(m_languages))
+            api->SetVariable("preserve_interword_spaces", "1");
+    }
+    m_api = std::move(api);
+    m_loaded = true;
+    return true;
+}
+
+std::future<TesseractEngine::Output> TesseractEngine::recognize(QImage image)
+{
+    auto promise = std::make_shared<std::promise<Output>>();
+    std::future<Output> future = promise->get_future();
+    post([this, promise, image = std::move(image)] {
+        Output output;
+        if (!ensureLoaded()) {
+            output.error = *m_loadError;
+            promise->set_value(std::move(output));
+            return;
+        }
+        setImage(*m_api, image);
+        if (m_api->Recognize(nullptr) != 0) {
+            output.error = QStringLiteral("The recognition engine failed on the image.");
+            m_api->Clear();
+            promise->set_value(std::move(output));
+            return;
+        }
+        output.ok = true;
+        output.text.model = m_languages;
+        float sum = 0.0f;
+        std::unique_ptr<tesseract::ResultIterator> it(m_api->GetIterator());
+        if (it) {
+            do {
+                TessText raw(it->GetUTF8Text(tesseract::RIL_TEXTLINE));
+                if (!raw)
+                    continue;
+                const QString line = cleanLine(QString::fromUtf8(raw.get()));
+                if (line.trimmed().isEmpty())
+                    continue;
+                const float confidence = std::clamp(it->Confidence(tesseract::RIL_TEXTLINE), 0.0f, 100.0f);
+                output.text.lines.push_back({line, confidence / 100.0f});
+                sum += confidence;
+            } while (it->Next(tesseract::RIL_TEXTLINE));
+        }
+        if (!output.text.lines.empty())
+            output.meanConfidence = sum / float(output.text.lines.size());
+        m_api->Clear();
+        promise->set_value(std::move(output));
+    });
+    return future;
+}
+
+std::future<TesseractEngine::Detection> TesseractEngine::detectScript(QImage image)
+{
+    auto promise = std::make_shared<std::promise<Detection>>();
+    std::future<Detection> future = promise->get_future();
+    post([this, promise, image = std::move(image)] {
+        Detection detection;
+        if (ensureLoaded()) {
+            setImage(*m_api, image);
+            int degrees = 0;
+            float orientationConfidence = 0.0f;
+            const char *script = nullptr;
+            float scriptConfidence = 0.0f;
+            if (m_api->DetectOrientationScript(&degrees, &orientationConfidence, &script, &scriptConfidence) &&
+                script) {
+                detection.ok = true;
+                detection.script = QString::fromUtf8(script);
+                detection.scriptConfidence = scriptConfidence;
+            }
+            m_api->Clear();
+        }
+        promise->set_value(std::move(detection));
+    });
+    return future;
+}
+
+bool TesseractEngine::keepsOnlyRealSpaces(const QString &languages)
+{
+    const QString first = languages.section(QLatin1Char('+'), 0, 0);
+    return first == QLatin1String("jpn") || first == QLatin1String("chi_sim") || first == QLatin1String("chi_tra") ||
+           first == QLatin1String("kor") || first == QLatin1String("tha");
+}
+
+QString TesseractEngine::cleanLine(QString line)
+{
+    line.remove(QChar(0x200E));
+    line.remove(QChar(0x200F));
+    while (!line.isEmpty() && (line.back() == QLatin1Char('\n') || line.back() == QLatin1Char('\r') ||
+                               line.back() == QChar(0x2028) || line.back() == QChar(0x2029) ||
+                               line.back() == QChar(0x0C)))
+        line.chop(1);
+    return line;
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "platform/RecognizedText.h"
+
+#include <QImage>
+#include <QString>
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <future>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+namespace tesseract {
+class TessBaseAPI;
+}
+
+// One Tesseract model on a thread of its own. The model is loaded on the first job and kept warm; jobs run one
+// after another on that thread. Jobs hand their answers back through std::future, for the recognizer's own
+// thread to wait on (never the GUI thread).
+class TesseractEngine {
+public:
+    struct Output {
+        bool ok = false;
+        QString error;         // when !ok
+        RecognizedText text;   // lines with confidences 0..1
+        float meanConfidence = 0.0f; // the mean line confidence, 0..100 (0 without lines)
+    };
+    struct Detection {
+        bool ok = false;
+        QString script;
+        float scriptConfidence = 0.0f;
+    };
+
+    // `languages` as Tesseract's "-l" ("kor+eng"); `dataPath` the tessdata folder.
+    TesseractEngine(QString dataPath, QString languages);
+    ~TesseractEngine();
+    TesseractEngine(const TesseractEngine &) = delete;
+    TesseractEngine &operator=(const TesseractEngine &) = delete;
+
+    const QString &languages() const { return m_languages; }
+
+    // Recognition as one block of text (page segmentation 6). `image` is Grayscale8 or RGB888.
+    std::future<Output> recognize(QImage image);
+    // Script detection; the engine must be the "osd" one.
+    std::future<Detection> detectScript(QImage image);
+
+    // Whether the model has been loaded (for measurements).
+    bool isLoaded() const;
+
+    // The models whose scripts put spaces between characters unless told to keep only the spaces they see.
+    static bool keepsOnlyRealSpaces(const QString &languages);
+    // Cleans one line of Tesseract's output: no line terminators, no left-to-right / right-to-left marks.
+    static QString cleanLine(QString line);
+
+private:
+    void run();
+    void post(std::function<void()> job);
+    // Loads the model on first use; false (with m_loadError) when it cannot be loaded.
+    bool ensureLoaded();
+
+    const QString m_dataPath;
+    const QString m_languages;
+    std::unique_ptr<tesseract::TessBaseAPI> m_api;
+    std::optional<QString> m_loadError;
+    std::atomic<bool> m_loaded{false};
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::deque<std::function<void()>> m_jobs;
+    bool m_stopping = false;
+    std::thread m_thread;
+};

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "platform/TextRecognizer.h"
+
+#include <QString>
+#include <QStringList>
+#include <QThreadPool>
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+class TesseractEngine;
+
+// Text recognition with Tesseract that needs no language choice. Each request runs on the recognizer's own
+// thread: the script is detected ("osd"), the image is read by the models of that script, each on its own warm
+// engine thread and side by side, and the reading with the highest mean confidence wins. When no script is found,
+// or the best reading is unsure, the remaining models read it too and the most confident reading wins.
+// Models are loaded on first use and stay loaded; nothing is loaded before the first request.
+class TesseractRecognizer final : public TextRecognizer {
+public:
+    // `dataPath`: the tessdata folder; empty means TESSDATA_PREFIX, else the system's.
+    explicit TesseractRecognizer(QString dataPath = QString());
+    ~TesseractRecognizer() override;
+
+    // The one recognizer of the program, created on first use.
+    static std::shared_ptr<TesseractRecognizer> shared();
+    static QString systemDataPath();
+
+    Async<RecognizedText> recognize(const QImage &image) override;
+
+    // Reads with these models only, without detection (for measurements against the command line); empty: off.
+    void setFixedModel(const QString &languages);
+
+    // The models that read an image of each script, in order of preference, and every model of the route.
+    static QStringList modelsForScript(const QString &script);
+    static QStringList allModels();
+    // The models that read first when no script of ours is detected (Hangul often goes undetected).
+    static QStringList fallbackModels();
+    // How much an image is enlarged for reading and for script detection.
+    static int recognitionScale(const QSize &size);
+    static int detectionScale(const QSize &size);
+
+    // The runs of rows that hold text (rows with contrast), merged across gaps too small to be between lines.
+    static std::vector<std::pair<int, int>> textRows(const QImage &gray);
+    // Horizontal bands [top, bottom) that cover the image, cut only in the middle of the gaps between text lines,
+    // at most `maxBands` of them and balanced by their number of lines. Bands are read side by side.
+    static std::vector<std::pair<int, int>> bands(const QImage &gray, int maxBands);
+    // How many engine threads one request may keep busy at once.
+    static int threadBudget();
+    // Below this mean confidence (0..100) the other models are tried as well.
+    static constexpr float kUnsureConfidence = 75.0f;
+
+    const QString &dataPath() const { return m_dataPath; }
+
+private:
+    struct Reading;
+    Result<RecognizedText> route(const QImage &image);
+    TesseractEngine &engine(const QString &languages, int slot = 0);
+    std::vector<Reading> readAll(const QStringList &models, const QImage &image);
+
+    QString m_dataPath;
+    QThreadPool m_pool;
+    std::mutex m_mutex;
+    std::map<QString, std::unique_ptr<TesseractEngine>> m_engines;
+    QString m_fixedModel;
+};
