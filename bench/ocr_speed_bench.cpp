@@ -98,11 +98,15 @@ int main(int argc, char **argv)
          bench::onCanvas(testsupport::renderTextImage(english, en.family, 16), QSize(1000, 200))},
         {QStringLiteral("Korean paragraph"),
          bench::onCanvas(testsupport::renderTextImage(korean, ko.family, 16), QSize(1000, 200))},
+        {QStringLiteral("Korean, 1.5 lines"),
+         bench::onCanvas(testsupport::renderTextImage(korean, ko.family, 16, false, 1.5), QSize(1000, 200))},
         {QStringLiteral("Full screen"), bench::desktopScreen()},
     };
 
     bench::print(QStringLiteral("OCR speed: median of %1 warm runs; the command reads the same pixels with the model the "
-                                "route chose (OMP_THREAD_LIMIT=1 everywhere)").arg(kRuns));
+                                "route chose (OMP_THREAD_LIMIT=1 everywhere). route = detection + the script's models "
+                                "(+ the others when unsure); model only = the chosen model alone, warm")
+                     .arg(kRuns));
     bench::print(QStringLiteral("%1 | %2 | %3 | %4 | %5 | %6 | %7 | %8")
                      .arg(QStringLiteral("crop"), -18)
                      .arg(QStringLiteral("size"), -9)

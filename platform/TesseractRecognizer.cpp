@@ -3,6 +3,7 @@
 #include "platform/Log.h"
 #include "platform/TesseractEngine.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 
@@ -15,7 +16,7 @@ namespace {
 
 constexpr qint64 kRecognitionPixelBudget = 4'000'000; // enlarged images stay below this many pixels
 constexpr qint64 kDetectionPixelBudget = 6'000'000;
-constexpr int kContrast = 60;         // a row whose darkest and lightest pixels differ less than this is blank
+constexpr int kInk = 110;             // a pixel this far from its row's background is ink
 constexpr int kDetectionLines = 6;    // script detection looks at the first few lines only
 
 int scaleWithin(const QSize &size, int preferred, qint64 budget)
@@ -43,6 +44,11 @@ struct TesseractRecognizer::Reading {
     TesseractEngine::Output output;
 };
 
+struct TesseractRecognizer::Pending {
+    QString model;
+    std::vector<std::future<TesseractEngine::Output>> parts; // one per band, in order
+};
+
 TesseractRecognizer::TesseractRecognizer(QString dataPath) : m_dataPath(std::move(dataPath))
 {
     if (m_dataPath.isEmpty())
@@ -58,12 +64,18 @@ TesseractRecognizer::~TesseractRecognizer()
 
 std::shared_ptr<TesseractRecognizer> TesseractRecognizer::shared()
 {
+    // The shared recognizer is never destroyed: Tesseract's own static data may be gone by the time static
+    // destructors would reach it. What it still has to do is finished when the application object goes away,
+    // so that no engine is working while the process ends.
     static std::mutex mutex;
-    static std::shared_ptr<TesseractRecognizer> instance;
+    static TesseractRecognizer *instance = nullptr;
     std::lock_guard lock(mutex);
-    if (!instance)
-        instance = std::make_shared<TesseractRecognizer>();
-    return instance;
+    if (!instance) {
+        instance = new TesseractRecognizer();
+        if (QCoreApplication::instance())
+            qAddPostRoutine([] { instance->m_pool.waitForDone(); });
+    }
+    return std::shared_ptr<TesseractRecognizer>(instance, [](TesseractRecognizer *) {});
 }
 
 QString TesseractRecognizer::systemDataPath()
@@ -103,9 +115,9 @@ QStringList TesseractRecognizer::modelsForScript(const QString &script)
     return {};
 }
 
-QStringList TesseractRecognizer::fallbackModels()
+QStringList TesseractRecognizer::earlyModels()
 {
-    return {QStringLiteral("Latin"), QStringLiteral("kor")};
+    return {QStringLiteral("kor"), QStringLiteral("Latin")};
 }
 
 QStringList TesseractRecognizer::allModels()
@@ -130,7 +142,13 @@ Async<RecognizedText> TesseractRecognizer::recognize(const QImage &image)
 {
     Promise<RecognizedText> promise;
     QImage copy = image;
-    m_pool.start([this, promise, copy]() { promise.complete(route(copy)); });
+    m_pool.start([this, promise, copy]() {
+        std::vector<std::function<void()>> leftovers;
+        promise.complete(route(copy, leftovers));
+        // Readings no longer needed still finish here, so that no engine is left working between requests.
+        for (const auto &wait : leftovers)
+            wait();
+    });
     return promise.future();
 }
 
@@ -153,9 +171,21 @@ std::vector<std::pair<int, int>> TesseractRecognizer::textRows(const QImage &gra
     std::vector<std::pair<int, int>> runs;
     int start = -1;
     for (int y = 0; y < gray.height(); ++y) {
+        // A row holds ink when a pixel stands well apart from the row's background (its median): the faint
+        // anti-aliased edges of glyphs that touch between tightly set lines do not count.
         const uchar *row = gray.constScanLine(y);
-        const auto [lo, hi] = std::minmax_element(row, row + gray.width());
-        const bool ink = int(*hi) - int(*lo) >= kContrast;
+        int histogram[256] = {};
+        for (int x = 0; x < gray.width(); ++x)
+            ++histogram[row[x]];
+        int median = 0;
+        for (int seen = 0; median < 256; ++median) {
+            seen += histogram[median];
+            if (seen * 2 >= gray.width())
+                break;
+        }
+        bool ink = false;
+        for (int v = 0; v < 256 && !ink; ++v)
+            ink = histogram[v] > 0 && std::abs(v - median) >= kInk;
         if (ink && start < 0)
             start = y;
         if (!ink && start >= 0) {
@@ -203,48 +233,45 @@ std::vector<std::pair<int, int>> TesseractRecognizer::bands(const QImage &gray, 
     return result;
 }
 
-std::vector<TesseractRecognizer::Reading> TesseractRecognizer::readAll(const QStringList &models, const QImage &image)
+TesseractRecognizer::Pending TesseractRecognizer::startReading(const QString &model, const QImage &image,
+                                                               int maxBands)
 {
-    if (models.isEmpty())
-        return {};
-    // Each model reads the image in bands, each band on an engine of its own, all at once.
-    const int perModel = std::max(1, threadBudget() / int(models.size()));
-    const std::vector<std::pair<int, int>> rows = bands(image, perModel);
-    std::vector<QImage> pieces;
-    for (const auto &[top, bottom] : rows)
-        pieces.push_back(rows.size() == 1 ? image : image.copy(0, top, image.width(), bottom - top));
-
-    std::vector<std::vector<std::future<TesseractEngine::Output>>> pending(size_t(models.size()));
-    for (qsizetype m = 0; m < models.size(); ++m) {
-        for (size_t b = 0; b < pieces.size(); ++b)
-            pending[size_t(m)].push_back(engine(models[m], int(b)).recognize(pieces[b]));
+    // The model reads the image in bands, each band on an engine of its own, all at once.
+    Pending pending{model, {}};
+    const std::vector<std::pair<int, int>> rows = bands(image, maxBands);
+    for (size_t b = 0; b < rows.size(); ++b) {
+        const auto [top, bottom] = rows[b];
+        const QImage piece = rows.size() == 1 ? image : image.copy(0, top, image.width(), bottom - top);
+        pending.parts.push_back(engine(model, int(b)).recognize(piece));
     }
-    std::vector<Reading> readings;
-    for (qsizetype m = 0; m < models.size(); ++m) {
-        Reading reading{models[m], {}};
-        reading.output.ok = true;
-        reading.output.text.model = models[m];
-        float sum = 0.0f;
-        for (auto &future : pending[size_t(m)]) {
-            TesseractEngine::Output part = future.get();
-            if (!part.ok) {
-                reading.output.ok = false;
-                reading.output.error = part.error;
-                continue;
-            }
-            for (RecognizedText::Line &line : part.text.lines) {
-                sum += line.confidence * 100.0f;
-                reading.output.text.lines.push_back(std::move(line));
-            }
-        }
-        if (!reading.output.text.lines.empty())
-            reading.output.meanConfidence = sum / float(reading.output.text.lines.size());
-        readings.push_back(std::move(reading));
-    }
-    return readings;
+    return pending;
 }
 
-Result<RecognizedText> TesseractRecognizer::route(const QImage &image)
+TesseractRecognizer::Reading TesseractRecognizer::collect(Pending &pending)
+{
+    Reading reading{pending.model, {}};
+    reading.output.ok = true;
+    reading.output.text.model = pending.model;
+    float sum = 0.0f;
+    for (auto &future : pending.parts) {
+        TesseractEngine::Output part = future.get();
+        if (!part.ok) {
+            reading.output.ok = false;
+            reading.output.error = part.error;
+            continue;
+        }
+        for (RecognizedText::Line &line : part.text.lines) {
+            sum += line.confidence * 100.0f;
+            reading.output.text.lines.push_back(std::move(line));
+        }
+    }
+    pending.parts.clear();
+    if (!reading.output.text.lines.empty())
+        reading.output.meanConfidence = sum / float(reading.output.text.lines.size());
+    return reading;
+}
+
+Result<RecognizedText> TesseractRecognizer::route(const QImage &image, std::vector<std::function<void()>> &leftovers)
 {
     if (image.isNull() || image.width() == 0 || image.height() == 0)
         return RecognizedText{};
@@ -263,59 +290,98 @@ Result<RecognizedText> TesseractRecognizer::route(const QImage &image)
     QString firstError;
     QStringList tried;
     bool anyLines = false;
-    auto consider = [&](std::vector<Reading> readings) {
-        for (Reading &reading : readings) {
-            tried.append(reading.model);
-            anyLines = anyLines || !reading.output.text.lines.empty();
-            if (!reading.output.ok) {
-                qCWarning(lcOcr) << "model" << reading.model << "failed:" << reading.output.error;
-                if (firstError.isEmpty())
-                    firstError = reading.output.error;
-                continue;
-            }
-            if (!best || reading.output.meanConfidence > best->output.meanConfidence)
-                best = std::move(reading);
+    auto consider = [&](Reading reading) {
+        anyLines = anyLines || !reading.output.text.lines.empty();
+        if (!reading.output.ok) {
+            qCWarning(lcOcr) << "model" << reading.model << "failed:" << reading.output.error;
+            if (firstError.isEmpty())
+                firstError = reading.output.error;
+            return;
         }
+        if (!best || reading.output.meanConfidence > best->output.meanConfidence)
+            best = std::move(reading);
     };
-    auto sure = [&] { return best && best->output.meanConfidence >= kUnsureConfidence; };
+    auto readAll = [&](const QStringList &models) {
+        const int perModel = std::max(1, threadBudget() / std::max<int>(1, int(models.size())));
+        std::vector<Pending> pending;
+        for (const QString &model : models) {
+            tried.append(model);
+            pending.push_back(startReading(model, forReading, perModel));
+        }
+        for (Pending &p : pending)
+            consider(collect(p));
+    };
+    auto finish = [&]() -> Result<RecognizedText> {
+        if (!best)
+            return PlatformError(QStringLiteral("tesseract"),
+                                 firstError.isEmpty() ? QStringLiteral("No recognition engine could start.")
+                                                      : firstError);
+        qCDebug(lcOcr) << "read with" << best->model << "confidence" << best->output.meanConfidence << "lines"
+                       << best->output.text.lines.size() << "in" << timer.elapsed() << "ms";
+        return best->output.text;
+    };
 
     if (!fixed.isEmpty()) {
-        consider(readAll({fixed}, forReading));
-    } else {
-        // Detection looks at the first lines only: enough characters, at a fraction of the cost on a large image.
-        const std::vector<std::pair<int, int>> lines = textRows(gray);
-        QImage sample = gray;
-        if (int(lines.size()) > kDetectionLines) {
-            const int bottom = std::min(gray.height(), lines[kDetectionLines].first);
-            sample = gray.copy(0, 0, gray.width(), bottom);
-        }
-        const QImage forDetection = enlarged(sample, detectionScale(sample.size()));
-        const TesseractEngine::Detection detection = engine(QStringLiteral("osd")).detectScript(forDetection).get();
-        QStringList models = detection.ok ? modelsForScript(detection.script) : QStringList();
-        qCDebug(lcOcr) << "script" << (detection.ok ? detection.script : QStringLiteral("not found"))
-                       << detection.scriptConfidence << "after" << timer.elapsed() << "ms";
-        const bool known = !models.isEmpty();
-        if (!known)
-            models = fallbackModels();
-        consider(readAll(models, forReading));
-        // The models share Tesseract's layout analysis: when none of them finds a line, none of the others will.
-        if (best && !anyLines)
-            return RecognizedText{};
-        if (!sure()) {
-            QStringList others;
-            for (const QString &model : allModels()) {
-                if (!tried.contains(model))
-                    others.append(model);
-            }
-            consider(readAll(others, forReading));
-        }
+        readAll({fixed});
+        return finish();
     }
 
-    if (!best)
-        return PlatformError(QStringLiteral("tesseract"), firstError.isEmpty()
-                                                               ? QStringLiteral("No recognition engine could start.")
-                                                               : firstError);
-    qCDebug(lcOcr) << "read with" << best->model << "confidence" << best->output.meanConfidence << "lines"
-                   << best->output.text.lines.size() << "in" << timer.elapsed() << "ms";
-    return best->output.text;
+    // Three things start at once: script detection on the first lines, and the readings of the two models that
+    // detection serves worst or is needed least for: Korean (Hangul often goes undetected) and Latin.
+    const std::vector<std::pair<int, int>> lines = textRows(gray);
+    QImage sample = gray;
+    if (int(lines.size()) > kDetectionLines)
+        sample = gray.copy(0, 0, gray.width(), std::min(gray.height(), lines[kDetectionLines].first));
+    std::future<TesseractEngine::Detection> detecting =
+        engine(QStringLiteral("osd")).detectScript(enlarged(sample, detectionScale(sample.size())));
+    const QStringList early = earlyModels();
+    const int perModel = std::max(1, threadBudget() / int(early.size()));
+    std::vector<Pending> started;
+    for (const QString &model : early) {
+        tried.append(model);
+        started.push_back(startReading(model, forReading, perModel));
+    }
+
+    // A Korean reading that sure of itself is taken at once: other scripts read by the Korean model come out
+    // far below it.
+    Reading korean = collect(started.front());
+    const bool koreanSure = korean.output.ok && korean.output.meanConfidence >= kSureKorean;
+    consider(std::move(korean));
+    if (koreanSure) {
+        for (size_t i = 1; i < started.size(); ++i) {
+            for (auto &part : started[i].parts)
+                leftovers.push_back([f = std::make_shared<std::future<TesseractEngine::Output>>(std::move(part))] {
+                    f->wait();
+                });
+        }
+        leftovers.push_back([f = std::make_shared<std::future<TesseractEngine::Detection>>(std::move(detecting))] {
+            f->wait();
+        });
+        return finish();
+    }
+    for (size_t i = 1; i < started.size(); ++i)
+        consider(collect(started[i]));
+
+    const TesseractEngine::Detection detection = detecting.get();
+    qCDebug(lcOcr) << "script" << (detection.ok ? detection.script : QStringLiteral("not found"))
+                   << detection.scriptConfidence << "after" << timer.elapsed() << "ms";
+    // The models share Tesseract's layout analysis: when none of them finds a line, none of the others will.
+    if (best && !anyLines)
+        return RecognizedText{};
+
+    QStringList models;
+    for (const QString &model : detection.ok ? modelsForScript(detection.script) : QStringList()) {
+        if (!tried.contains(model))
+            models.append(model);
+    }
+    readAll(models);
+    if (!best || best->output.meanConfidence < kUnsureConfidence) {
+        QStringList others;
+        for (const QString &model : allModels()) {
+            if (!tried.contains(model))
+                others.append(model);
+        }
+        readAll(others);
+    }
+    return finish();
 }

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QThreadPool>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -36,8 +37,8 @@ public:
     // The models that read an image of each script, in order of preference, and every model of the route.
     static QStringList modelsForScript(const QString &script);
     static QStringList allModels();
-    // The models that read first when no script of ours is detected (Hangul often goes undetected).
-    static QStringList fallbackModels();
+    // The models that read while the script is being detected, Korean first.
+    static QStringList earlyModels();
     // How much an image is enlarged for reading and for script detection.
     static int recognitionScale(const QSize &size);
     static int detectionScale(const QSize &size);
@@ -51,14 +52,19 @@ public:
     static int threadBudget();
     // Below this mean confidence (0..100) the other models are tried as well.
     static constexpr float kUnsureConfidence = 75.0f;
+    // A Korean reading at least this confident (0..100) is taken without waiting for script detection.
+    static constexpr float kSureKorean = 90.0f;
 
     const QString &dataPath() const { return m_dataPath; }
 
 private:
     struct Reading;
-    Result<RecognizedText> route(const QImage &image);
+    struct Pending;
+    // Reads one image; work it started but no longer needs is handed back in `leftovers` to be waited for.
+    Result<RecognizedText> route(const QImage &image, std::vector<std::function<void()>> &leftovers);
     TesseractEngine &engine(const QString &languages, int slot = 0);
-    std::vector<Reading> readAll(const QStringList &models, const QImage &image);
+    Pending startReading(const QString &model, const QImage &image, int maxBands);
+    static Reading collect(Pending &pending);
 
     QString m_dataPath;
     QThreadPool m_pool;
