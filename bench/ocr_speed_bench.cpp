@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QProcess>
+#include <QThread>
 #include <QTemporaryDir>
 
 namespace {
@@ -30,6 +31,8 @@ Timing timeRecognizer(TesseractRecognizer &recognizer, const QImage &image)
         timing.model = warm.value().model;
     std::vector<double> runs;
     for (int i = 0; i < kRuns; ++i) {
+        // Captures come seconds apart: let the previous request's unneeded work finish before timing the next.
+        QThread::msleep(300);
         QElapsedTimer timer;
         timer.start();
         Result<RecognizedText> read = bench::wait(recognizer.recognize(image));
@@ -105,7 +108,7 @@ int main(int argc, char **argv)
 
     bench::print(QStringLiteral("OCR speed: median of %1 warm runs; the command reads the same pixels with the model the "
                                 "route chose (OMP_THREAD_LIMIT=1 everywhere). route = detection + the script's models "
-                                "(+ the others when unsure); model only = the chosen model alone, warm")
+                                "(+ the others when unsure); model only = the chosen model alone, warm; 0.3 s idle before each timed run")
                      .arg(kRuns));
     bench::print(QStringLiteral("%1 | %2 | %3 | %4 | %5 | %6 | %7 | %8")
                      .arg(QStringLiteral("crop"), -18)

@@ -2,6 +2,7 @@
 
 #include "platform/Log.h"
 #include "platform/TesseractEngine.h"
+#include "platform/TextBlocks.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -18,6 +19,7 @@ constexpr qint64 kRecognitionPixelBudget = 4'000'000; // enlarged images stay be
 constexpr qint64 kDetectionPixelBudget = 6'000'000;
 constexpr int kInk = 110;             // a pixel this far from its row's background is ink
 constexpr int kDetectionLines = 6;    // script detection looks at the first few lines only
+constexpr int kBlockMargin = 8;       // blank pixels (per unit) around each block handed to an engine
 
 int scaleWithin(const QSize &size, int preferred, qint64 budget)
 {
@@ -47,6 +49,7 @@ struct TesseractRecognizer::Reading {
 struct TesseractRecognizer::Pending {
     QString model;
     std::vector<std::future<TesseractEngine::Output>> parts; // one per band, in order
+    std::shared_ptr<std::atomic<bool>> cancelled = std::make_shared<std::atomic<bool>>(false);
 };
 
 TesseractRecognizer::TesseractRecognizer(QString dataPath) : m_dataPath(std::move(dataPath))
@@ -115,9 +118,9 @@ QStringList TesseractRecognizer::modelsForScript(const QString &script)
     return {};
 }
 
-QStringList TesseractRecognizer::earlyModels()
+QString TesseractRecognizer::earlyModel()
 {
-    return {QStringLiteral("kor"), QStringLiteral("Latin")};
+    return QStringLiteral("kor");
 }
 
 QStringList TesseractRecognizer::allModels()
@@ -198,12 +201,11 @@ std::vector<std::pair<int, int>> TesseractRecognizer::textRows(const QImage &gra
     if (runs.size() < 2)
         return runs;
     // Marks above or below a line (accents, Thai vowels) stand apart from it by a small gap: only a gap of a
-    // good part of a line's height separates two lines.
-    std::vector<int> heights;
+    // good part of the tallest run (a whole line) separates two lines.
+    int tallest = 0;
     for (const auto &[top, bottom] : runs)
-        heights.push_back(bottom - top);
-    std::nth_element(heights.begin(), heights.begin() + long(heights.size() / 2), heights.end());
-    const int minimumGap = std::max(4, heights[heights.size() / 2] * 3 / 10);
+        tallest = std::max(tallest, bottom - top);
+    const int minimumGap = std::max(4, tallest * 3 / 10);
     std::vector<std::pair<int, int>> lines{runs.front()};
     for (size_t i = 1; i < runs.size(); ++i) {
         if (runs[i].first - lines.back().second < minimumGap)
@@ -233,16 +235,40 @@ std::vector<std::pair<int, int>> TesseractRecognizer::bands(const QImage &gray, 
     return result;
 }
 
-TesseractRecognizer::Pending TesseractRecognizer::startReading(const QString &model, const QImage &image,
-                                                               int maxBands)
+QImage TesseractRecognizer::padded(const QImage &gray, const QRect &block, int margin)
 {
-    // The model reads the image in bands, each band on an engine of its own, all at once.
-    Pending pending{model, {}};
-    const std::vector<std::pair<int, int>> rows = bands(image, maxBands);
-    for (size_t b = 0; b < rows.size(); ++b) {
-        const auto [top, bottom] = rows[b];
-        const QImage piece = rows.size() == 1 ? image : image.copy(0, top, image.width(), bottom - top);
-        pending.parts.push_back(engine(model, int(b)).recognize(piece));
+    int histogram[256] = {};
+    for (int y = block.top(); y < block.top() + block.height(); ++y) {
+        const uchar *row = gray.constScanLine(y);
+        for (int x = block.left(); x < block.left() + block.width(); ++x)
+            ++histogram[row[x]];
+    }
+    const int background = int(std::max_element(std::begin(histogram), std::end(histogram)) - std::begin(histogram));
+    QImage piece(block.width() + 2 * margin, block.height() + 2 * margin, QImage::Format_Grayscale8);
+    piece.fill(uint(background));
+    for (int y = 0; y < block.height(); ++y)
+        std::copy_n(gray.constScanLine(block.top() + y) + block.left(), block.width(), piece.scanLine(margin + y) + margin);
+    return piece;
+}
+
+TesseractRecognizer::Pending TesseractRecognizer::startReading(const QString &model, const Layout &layout,
+                                                               int threads)
+{
+    // The model reads every block, the larger ones in bands, spread over `threads` engines of its own.
+    Pending pending{model, {}, std::make_shared<std::atomic<bool>>(false)};
+    qint64 total = 0;
+    for (const QImage &block : layout.blocks)
+        total += qint64(block.width()) * block.height();
+    int slot = 0;
+    for (const QImage &block : layout.blocks) {
+        const qint64 area = qint64(block.width()) * block.height();
+        const int maxBands = std::max<int>(1, int(std::lround(double(threads) * double(area) / double(std::max<qint64>(1, total)))));
+        const std::vector<std::pair<int, int>> rows = bands(block, maxBands);
+        for (const auto &[top, bottom] : rows) {
+            const QImage piece = rows.size() == 1 ? block : block.copy(0, top, block.width(), bottom - top);
+            pending.parts.push_back(engine(model, slot).recognize(piece, pending.cancelled));
+            slot = (slot + 1) % std::max(1, threads);
+        }
     }
     return pending;
 }
@@ -278,7 +304,13 @@ Result<RecognizedText> TesseractRecognizer::route(const QImage &image, std::vect
     QElapsedTimer timer;
     timer.start();
     const QImage gray = image.convertToFormat(QImage::Format_Grayscale8);
-    const QImage forReading = enlarged(gray, recognitionScale(gray.size()));
+    const int scale = recognitionScale(gray.size());
+    const QImage forReading = enlarged(gray, scale);
+    Layout layout;
+    for (const QRect &block : TextBlocks::find(forReading, scale))
+        layout.blocks.push_back(padded(forReading, block, kBlockMargin * scale));
+    if (layout.blocks.empty())
+        return RecognizedText{}; // nothing but uniform areas
 
     QString fixed;
     {
@@ -306,7 +338,7 @@ Result<RecognizedText> TesseractRecognizer::route(const QImage &image, std::vect
         std::vector<Pending> pending;
         for (const QString &model : models) {
             tried.append(model);
-            pending.push_back(startReading(model, forReading, perModel));
+            pending.push_back(startReading(model, layout, perModel));
         }
         for (Pending &p : pending)
             consider(collect(p));
@@ -326,55 +358,69 @@ Result<RecognizedText> TesseractRecognizer::route(const QImage &image, std::vect
         return finish();
     }
 
-    // Three things start at once: script detection on the first lines, and the readings of the two models that
-    // detection serves worst or is needed least for: Korean (Hangul often goes undetected) and Latin.
-    const std::vector<std::pair<int, int>> lines = textRows(gray);
-    QImage sample = gray;
-    if (int(lines.size()) > kDetectionLines)
-        sample = gray.copy(0, 0, gray.width(), std::min(gray.height(), lines[kDetectionLines].first));
-    std::future<TesseractEngine::Detection> detecting =
-        engine(QStringLiteral("osd")).detectScript(enlarged(sample, detectionScale(sample.size())));
-    const QStringList early = earlyModels();
-    const int perModel = std::max(1, threadBudget() / int(early.size()));
-    std::vector<Pending> started;
-    for (const QString &model : early) {
-        tried.append(model);
-        started.push_back(startReading(model, forReading, perModel));
+    // A sample, the first lines of the largest block, is looked at twice at once: by script detection and by the
+    // Korean model, whose sure reading settles the question early (detection often misses Hangul, and other
+    // scripts read by the Korean model come out far below that confidence).
+    const QImage *largest = &layout.blocks.front();
+    for (const QImage &block : layout.blocks) {
+        if (qint64(block.width()) * block.height() > qint64(largest->width()) * largest->height())
+            largest = &block;
     }
+    Layout sample{{*largest}};
+    const std::vector<std::pair<int, int>> lines = textRows(*largest);
+    if (int(lines.size()) > kDetectionLines) {
+        const int bottom = std::min(largest->height(), (lines[kDetectionLines - 1].second + lines[kDetectionLines].first) / 2);
+        sample.blocks.front() = largest->copy(0, 0, largest->width(), bottom);
+    }
+    const bool sampleIsAll = layout.blocks.size() == 1 && sample.blocks.front().size() == largest->size();
 
-    // A Korean reading that sure of itself is taken at once: other scripts read by the Korean model come out
-    // far below it.
-    Reading korean = collect(started.front());
+    // The sample is at the reading scale; detection wants its own (3x for a small capture).
+    QImage forDetection = sample.blocks.front();
+    const qreal factor = qreal(detectionScale(forDetection.size() / scale)) / scale;
+    if (factor > 1.0)
+        forDetection = forDetection
+                           .scaled((QSizeF(forDetection.size()) * factor).toSize(), Qt::IgnoreAspectRatio,
+                                   Qt::SmoothTransformation)
+                           .convertToFormat(QImage::Format_Grayscale8);
+    std::future<TesseractEngine::Detection> detecting = engine(QStringLiteral("osd")).detectScript(forDetection);
+    const QString koreanModel = earlyModel();
+    Pending koreanSample = startReading(koreanModel, sample, threadBudget());
+    Reading korean = collect(koreanSample);
     const bool koreanSure = korean.output.ok && korean.output.meanConfidence >= kSureKorean;
-    consider(std::move(korean));
     if (koreanSure) {
-        for (size_t i = 1; i < started.size(); ++i) {
-            for (auto &part : started[i].parts)
-                leftovers.push_back([f = std::make_shared<std::future<TesseractEngine::Output>>(std::move(part))] {
-                    f->wait();
-                });
-        }
         leftovers.push_back([f = std::make_shared<std::future<TesseractEngine::Detection>>(std::move(detecting))] {
             f->wait();
         });
+        if (sampleIsAll) {
+            consider(std::move(korean));
+        } else {
+            readAll({koreanModel});
+        }
         return finish();
     }
-    for (size_t i = 1; i < started.size(); ++i)
-        consider(collect(started[i]));
+    const bool sampleHasLines = !korean.output.text.lines.empty();
+    if (sampleIsAll) {
+        tried.append(koreanModel);
+        consider(std::move(korean));
+    }
 
     const TesseractEngine::Detection detection = detecting.get();
     qCDebug(lcOcr) << "script" << (detection.ok ? detection.script : QStringLiteral("not found"))
                    << detection.scriptConfidence << "after" << timer.elapsed() << "ms";
-    // The models share Tesseract's layout analysis: when none of them finds a line, none of the others will.
-    if (best && !anyLines)
+    // The models share Tesseract's layout analysis: when one of them finds no line, none of the others will.
+    if (korean.output.ok && !sampleHasLines && sampleIsAll)
         return RecognizedText{};
 
     QStringList models;
-    for (const QString &model : detection.ok ? modelsForScript(detection.script) : QStringList()) {
+    for (const QString &model : detection.ok ? modelsForScript(detection.script) : QStringList{QStringLiteral("Latin")}) {
         if (!tried.contains(model))
             models.append(model);
     }
+    if (models.isEmpty() && !detection.ok)
+        models.append(QStringLiteral("Latin"));
     readAll(models);
+    if (best && !anyLines)
+        return RecognizedText{};
     if (!best || best->output.meanConfidence < kUnsureConfidence) {
         QStringList others;
         for (const QString &model : allModels()) {

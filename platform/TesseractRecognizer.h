@@ -37,8 +37,8 @@ public:
     // The models that read an image of each script, in order of preference, and every model of the route.
     static QStringList modelsForScript(const QString &script);
     static QStringList allModels();
-    // The models that read while the script is being detected, Korean first.
-    static QStringList earlyModels();
+    // The model that reads a sample while the script is being detected.
+    static QString earlyModel();
     // How much an image is enlarged for reading and for script detection.
     static int recognitionScale(const QSize &size);
     static int detectionScale(const QSize &size);
@@ -52,7 +52,7 @@ public:
     static int threadBudget();
     // Below this mean confidence (0..100) the other models are tried as well.
     static constexpr float kUnsureConfidence = 75.0f;
-    // A Korean reading at least this confident (0..100) is taken without waiting for script detection.
+    // A Korean reading of the sample at least this confident (0..100) settles the model without detection.
     static constexpr float kSureKorean = 90.0f;
 
     const QString &dataPath() const { return m_dataPath; }
@@ -60,10 +60,15 @@ public:
 private:
     struct Reading;
     struct Pending;
+    // The blocks of text of one image, each on a blank margin, in reading order.
+    struct Layout {
+        std::vector<QImage> blocks;
+    };
+    static QImage padded(const QImage &gray, const QRect &block, int margin);
     // Reads one image; work it started but no longer needs is handed back in `leftovers` to be waited for.
     Result<RecognizedText> route(const QImage &image, std::vector<std::function<void()>> &leftovers);
     TesseractEngine &engine(const QString &languages, int slot = 0);
-    Pending startReading(const QString &model, const QImage &image, int maxBands);
+    Pending startReading(const QString &model, const Layout &layout, int threads);
     static Reading collect(Pending &pending);
 
     QString m_dataPath;
