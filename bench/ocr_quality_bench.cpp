@@ -100,6 +100,7 @@ int main(int argc, char **argv)
                                 "max %2 ms")
                      .arg(bench::median(times), 0, 'f', 0)
                      .arg(*std::max_element(times.begin(), times.end()), 0, 'f', 0));
+    bench::print(QStringLiteral("peak memory: %1 MB").arg(bench::peakMemoryMb(), 0, 'f', 0));
     bench::print(failures ? QStringLiteral("%1 language(s) below target").arg(failures)
                           : QStringLiteral("every language meets its target"));
     return 0;

@@ -148,6 +148,7 @@ int main(int argc, char **argv)
                          .arg(single.ms, 13, 'f', 0)
                          .arg(single.ms / command, 6, 'f', 2));
     }
+    bench::print(QStringLiteral("peak memory: %1 MB").arg(bench::peakMemoryMb(), 0, 'f', 0));
     bench::print(met ? QStringLiteral("target met: the warm route is at most 0.5x the command on every crop")
                      : QStringLiteral("target NOT met on at least one crop"));
     return 0;

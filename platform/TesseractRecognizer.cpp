@@ -19,6 +19,7 @@ constexpr qint64 kRecognitionPixelBudget = 4'000'000; // enlarged images stay be
 constexpr qint64 kDetectionPixelBudget = 6'000'000;
 constexpr int kInk = 110;             // a pixel this far from its row's background is ink
 constexpr int kDetectionLines = 6;    // script detection looks at the first few lines only
+constexpr int kMaxSlots = 4;          // engines per model: more would cost memory for little speed
 constexpr int kBlockMargin = 8;       // blank pixels (per unit) around each block handed to an engine
 
 int scaleWithin(const QSize &size, int preferred, qint64 budget)
@@ -255,6 +256,7 @@ TesseractRecognizer::Pending TesseractRecognizer::startReading(const QString &mo
                                                                int threads)
 {
     // The model reads every block, the larger ones in bands, spread over `threads` engines of its own.
+    threads = std::clamp(threads, 1, kMaxSlots);
     Pending pending{model, {}, std::make_shared<std::atomic<bool>>(false)};
     qint64 total = 0;
     for (const QImage &block : layout.blocks)
