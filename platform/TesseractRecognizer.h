@@ -15,10 +15,17 @@
 class TesseractEngine;
 
 // Text recognition with Tesseract that needs no language choice. Each request runs on the recognizer's own
-// thread: the script is detected ("osd"), the image is read by the models of that script, each on its own warm
-// engine thread and side by side, and the reading with the highest mean confidence wins. When no script is found,
-// or the best reading is unsure, the remaining models read it too and the most confident reading wins.
-// Models are loaded on first use and stay loaded; nothing is loaded before the first request.
+// thread, one request after another:
+//  1. The image goes to grayscale (enlarged 2x when small) and is cut into blocks of text along uniform gaps
+//     (windows, columns), read in order.
+//  2. A sample (the first lines of the largest block) is read by the Korean model while script detection ("osd")
+//     looks at it; a sure Korean reading settles the model (detection often misses Hangul).
+//  3. Otherwise the detected script's models read every block (Latin: Latin and Vietnamese; Hangul: kor and
+//     kor+eng; Han: chi_sim and chi_tra; ...), side by side; the highest mean line confidence wins. When no
+//     script is found Latin reads; when the best reading is unsure, every other model reads too.
+// Each model reads on warm engines of its own, on threads of their own, larger blocks split into bands of whole
+// lines read side by side. Models are loaded on first use and stay loaded; nothing is loaded before the first
+// request.
 class TesseractRecognizer final : public TextRecognizer {
 public:
     // `dataPath`: the tessdata folder; empty means TESSDATA_PREFIX, else the system's.
@@ -43,7 +50,8 @@ public:
     static int recognitionScale(const QSize &size);
     static int detectionScale(const QSize &size);
 
-    // The runs of rows that hold text (rows with contrast), merged across gaps too small to be between lines.
+    // The runs of rows that hold text (a pixel far from the row's background), merged across gaps too small to be
+    // between lines.
     static std::vector<std::pair<int, int>> textRows(const QImage &gray);
     // Horizontal bands [top, bottom) that cover the image, cut only in the middle of the gaps between text lines,
     // at most `maxBands` of them and balanced by their number of lines. Bands are read side by side.
