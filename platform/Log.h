@@ -20,3 +20,8 @@ Q_DECLARE_LOGGING_CATEGORY(lcApp)
 // Outside text (recognised text, translations, selected text, error texts) as it may appear in a log line of
 // `category`: the text itself only while that category's debug output is on, else "<private>".
 QString redacted(const QLoggingCategory &category, const QString &text);
+// The same for a category function as declared above: redacted(lcTranslation, text).
+inline QString redacted(const QLoggingCategory &(*category)(), const QString &text)
+{
+    return redacted(category(), text);
+}

@@ -20,7 +20,7 @@ PACKAGES=(
   # X11
   libx11-dev libxtst-dev libxi-dev libxcb1-dev libxcb-xinput-dev libxcb-keysyms1-dev libxcb-xtest0-dev libfontconfig-dev
   # private desktop session for tests
-  xvfb x11-utils xdotool xclip trayer imagemagick xcompmgr
+  xvfb x11-utils xdotool xclip trayer imagemagick xcompmgr sqlite3
   # fonts for rendering test fixtures
   fonts-dejavu-core fonts-nanum fonts-noto-cjk fonts-noto-core fonts-thai-tlwg
 )

@@ -1,0 +1,50 @@
+// The quillora program: a tray application without a main window.
+#include "core/UiLanguage.h"
+#include "platform/Log.h"
+#include "platform/OpenMpThreadLimit.h"
+#include "platform/SingleInstanceLock.h"
+#include "shell/AppDelegate.h"
+#include "shell/StatusItem.h"
+
+#include <QApplication>
+#include <QTimer>
+
+#include <cstdio>
+
+int main(int argc, char **argv)
+{
+    OpenMpThreadLimit::ensureSingleThread(argv);
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Quillora"));
+    QApplication::setApplicationVersion(QStringLiteral(QUILLORA_VERSION));
+    QApplication::setDesktopFileName(QStringLiteral("quillora"));
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    // A second copy would fight the first over every shortcut and write the same history.
+    SingleInstanceLock instanceLock;
+    switch (instanceLock.tryLock()) {
+    case SingleInstanceLock::Outcome::Acquired:
+        break;
+    case SingleInstanceLock::Outcome::HeldElsewhere: {
+        const QString pid = instanceLock.holderPid() > 0 ? QString::number(instanceLock.holderPid()) : QStringLiteral("?");
+        const QString message =
+            localized(QStringLiteral("Quillora is already running (process %1). Only one copy can run at a time."),
+                      QStringLiteral("Quillora가 이미 실행 중입니다(프로세스 %1). 한 번에 하나만 실행할 수 있습니다."))
+                .arg(pid);
+        std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+        return 1;
+    }
+    case SingleInstanceLock::Outcome::Unavailable:
+        qCWarning(lcApp).noquote() << "The single-instance lock cannot be made at" << instanceLock.path()
+                                   << "- running without it.";
+        break;
+    }
+
+    StatusItem statusItem;
+    statusItem.show();
+
+    AppDelegate delegate(QStringLiteral(QUILLORA_ANALYTICS_APP_ID));
+    QTimer::singleShot(0, &delegate, &AppDelegate::finishLaunching);
+    return app.exec();
+}

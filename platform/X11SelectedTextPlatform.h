@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/SelectedTextPlatform.h"
+
+#include <QObject>
+
+#include <memory>
+
+// The selected-text needs over X11, on a dedicated connection for the window queries and XTest, and Qt's
+// clipboard (which must run on xcb) for the selections' contents.
+//
+// - The active window is the root's _NET_ACTIVE_WINDOW; without a window manager that sets it, the window
+//   holding the X input focus (with PointerRoot focus, the one under the pointer).
+// - "The program that owns it": X resource ids carry the id of the client connection that made them, so the
+//   PRIMARY owner and the active window belong to one program exactly when those client bits agree.
+// - The keystroke is real input through XTest: held Shift, Alt, Super and other modifiers are released (Ctrl is
+//   kept), Ctrl is pressed when not held, then the key that gives "c" in the current layout (the C position when
+//   none does) goes down and up.
+// - Clipboard changes are counted from Qt's change notices (XFixes selection events).
+class X11SelectedTextPlatform final : public QObject, public SelectedTextPlatform {
+    Q_OBJECT
+public:
+    explicit X11SelectedTextPlatform(QObject *parent = nullptr);
+    ~X11SelectedTextPlatform() override;
+
+    bool isAvailable() const override;
+    std::optional<WindowClass> activeWindowClass() override;
+    std::optional<QString> activeWindowSelection() override;
+    bool sendCopyKeystroke() override;
+
+    quint64 clipboardChangeCount() const override { return m_changes; }
+    std::optional<QString> clipboardText() override;
+    ClipboardSnapshot snapshotClipboard(qint64 sizeCap) override;
+    void restoreClipboard(const ClipboardSnapshot &snapshot) override;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+    quint64 m_changes = 0;
+};

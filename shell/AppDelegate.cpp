@@ -1,0 +1,33 @@
+#include "shell/AppDelegate.h"
+
+#include "core/engines/TranslationBridge.h"
+#include "core/engines/TranslationBridgeView.h"
+#include "platform/AnalyticsClient.h"
+#include "platform/Log.h"
+#include "shell/AppOrchestrator.h"
+#include "shell/OnboardingCheck.h"
+
+AppDelegate::AppDelegate(QString analyticsAppID, QObject *parent)
+    : QObject(parent), m_analyticsAppID(std::move(analyticsAppID))
+{
+}
+
+void AppDelegate::finishLaunching()
+{
+    if (m_launched)
+        return;
+    m_launched = true;
+
+    AnalyticsClient::initialize(m_analyticsAppID);
+    AnalyticsClient::send(QStringLiteral("appLaunched"));
+
+    AppOrchestrator::shared().setupAtLaunch();
+
+    // The on-device engine works only while this host lives: it is kept until the program ends.
+    m_bridgeWindow = new TranslationBridgeView(&TranslationBridge::shared(), this);
+
+    const bool onboardingNeeded = OnboardingCheck::isNeeded();
+    qCInfo(lcApp).noquote() << (onboardingNeeded ? "Launch finished; the first-run wizard is due."
+                                                 : "Launch finished; onboarding was completed before.");
+    Q_EMIT launchFinished(onboardingNeeded);
+}

@@ -1,0 +1,352 @@
+#include "shell/AppOrchestrator.h"
+
+#include "core/AppSettings.h"
+#include "core/FontManager.h"
+#include "core/HistoryDatabase.h"
+#include "core/ShortcutNames.h"
+#include "core/ScreenCapturer.h"
+#include "core/TranslationHistoryManager.h"
+#include "core/UiLanguage.h"
+#include "platform/GlobalShortcuts.h"
+#include "platform/Log.h"
+#include "platform/Screens.h"
+#include "shell/RequestPopup.h"
+#include "shell/UpdateController.h"
+#include "windows/SelectionOverlayView.h"
+#include "windows/SelectionOverlayWindow.h"
+#include "windows/PopupResizeGrip.h"
+#include "windows/TranslationPopupView.h"
+#include "windows/TranslationPopupWindow.h"
+
+#include <QMetaObject>
+
+namespace {
+
+std::optional<Language> sourceLanguageFromCode(const QString &code)
+{
+    if (code == QLatin1String("auto"))
+        return std::nullopt;
+    return Language::fromIdentifier(code);
+}
+
+} // namespace
+
+AppOrchestrator &AppOrchestrator::shared()
+{
+    static AppOrchestrator *instance = new AppOrchestrator(OrchestratorServices::system());
+    return *instance;
+}
+
+AppOrchestrator::AppOrchestrator(OrchestratorServices services, QObject *parent)
+    : QObject(parent), m_services(std::move(services))
+{
+    m_capturer = new ScreenCapturer(m_services.screenGrabber, this);
+    m_modelContainer = m_services.openHistory ? m_services.openHistory() : HistoryDatabase::open();
+    if (!m_modelContainer)
+        m_modelContainer = HistoryDatabase::openInMemory();
+    m_updaterController = new UpdateController(QStringLiteral(QUILLORA_VERSION), this);
+
+    AppSettings &settings = AppSettings::shared();
+    m_coordinator = new TranslationCoordinator(m_services.makeRecognizer(),
+                                               m_services.makeEngine(settings.translationProviderName()),
+                                               Language::fromIdentifier(settings.targetLanguageCode()), this);
+}
+
+AppOrchestrator::~AppOrchestrator() = default;
+
+SelectionOverlayWindow *AppOrchestrator::overlayWindow() const
+{
+    return m_overlayWindow;
+}
+
+void AppOrchestrator::setupAtLaunch()
+{
+    FontManager *fonts = FontManager::shared();
+    fonts->loadBundledFonts();
+    fonts->loadDownloadedFonts();
+
+    GlobalShortcuts &shortcuts = GlobalShortcuts::shared();
+    for (const ShortcutName *name : {&translateShortcutName(), &dragTranslateShortcutName(), &quickTranslateShortcutName()})
+        shortcuts.registerName(*name);
+    shortcuts.onKeyUp(translateShortcutName().name(), this, [this] { startScreenTranslation(); });
+
+    // Update availability: the current value once the event loop turns, then every change.
+    connect(m_updaterController, &UpdateController::canCheckForUpdatesChanged, this,
+            [this](bool canCheck) { setCanCheckForUpdates(canCheck); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { setCanCheckForUpdates(m_updaterController->canCheckForUpdates()); }, Qt::QueuedConnection);
+}
+
+void AppOrchestrator::startScreenTranslation()
+{
+    if (m_overlayOpen)
+        return;
+    cancelCurrentTranslation();
+    QMetaObject::invokeMethod(this, [this] { beginScreenCapture(); }, Qt::QueuedConnection);
+}
+
+void AppOrchestrator::reloadTranslationProvider()
+{
+    const QString name = AppSettings::shared().translationProviderName();
+    m_coordinator->setTranslationProvider(m_services.makeEngine(name));
+}
+
+TranslationHistoryManager *AppOrchestrator::historyManager()
+{
+    if (!m_historyManager)
+        m_historyManager = new TranslationHistoryManager(m_modelContainer->mainContext(), this);
+    return m_historyManager;
+}
+
+void AppOrchestrator::cancelCurrentTranslation()
+{
+    if (m_processingTask) {
+        m_processingTask.cancel();
+        setProcessingTask(TaskHandle());
+    }
+    if (m_coordinator->currentTask()) {
+        m_coordinator->currentTask().cancel();
+        m_coordinator->setCurrentTask(TaskHandle());
+    }
+    m_coordinator->setState(TranslationState::idle());
+    removeClickMonitor();
+    if (m_popupWindow) {
+        m_popupWindow->closePopup();
+        setPopupWindow(nullptr);
+    }
+}
+
+void AppOrchestrator::beginScreenCapture()
+{
+    QPointer<AppOrchestrator> self = this;
+    m_capturer->hasScreenRecordingPermission().then(this, [self](Result<bool> allowed) {
+        if (!self)
+            return;
+        if (!allowed || !allowed.value()) {
+            if (self->m_services.showScreenRecordingPermissionPanel)
+                self->m_services.showScreenRecordingPermissionPanel();
+            return;
+        }
+        const QPointF pointer = self->m_services.pointerPosition();
+        std::optional<ScreenRef> screen = Screens::at(pointer);
+        if (!screen)
+            screen = Screens::primary();
+        self->setCurrentScreen(screen);
+
+        auto completion = [self](std::optional<QRectF> rect) {
+            if (self)
+                self->handleSelectionResult(rect);
+        };
+        if (self->m_services.showSelectionOverlay) {
+            self->setOverlayOpen(true, nullptr);
+            self->m_services.showSelectionOverlay(completion);
+            return;
+        }
+        auto *overlay = new SelectionOverlayWindow();
+        overlay->setAttribute(Qt::WA_DeleteOnClose);
+        self->setOverlayOpen(true, overlay);
+        overlay->showSelectionOverlay(completion);
+    });
+}
+
+void AppOrchestrator::handleSelectionResult(const std::optional<QRectF> &rect)
+{
+    setOverlayOpen(false, nullptr);
+    if (!rect)
+        return;
+    const TaskHandle task = TaskHandle::create();
+    setProcessingTask(task);
+    const QRectF selection = *rect;
+    QMetaObject::invokeMethod(
+        this, [this, task, selection] { translateSelection(task, selection); }, Qt::QueuedConnection);
+}
+
+void AppOrchestrator::applyLanguagesFromSettings()
+{
+    const AppSettings &settings = AppSettings::shared();
+    m_coordinator->setSourceLanguage(sourceLanguageFromCode(settings.sourceLanguageCode()));
+    m_coordinator->setTargetLanguage(Language::fromIdentifier(settings.targetLanguageCode()));
+}
+
+std::shared_ptr<RequestPopup> AppOrchestrator::popupForRequest()
+{
+    if (!m_popupWindow)
+        setPopupWindow(m_services.makePopup());
+    return m_popupWindow;
+}
+
+void AppOrchestrator::translateSelection(const TaskHandle &task, const QRectF &rect)
+{
+    if (task.isCancelled()) {
+        Q_EMIT requestFinished();
+        return;
+    }
+    applyLanguagesFromSettings();
+    const std::shared_ptr<RequestPopup> popup = popupForRequest();
+    const std::optional<ScreenRef> screen = m_currentScreen;
+    popup->showPopup(TranslationState::recognizing(), screen, rect);
+
+    m_capturer->captureRegion(rect, screen).then(this, [this, task, popup, rect](Result<QImage> image) {
+        // A newer request may have started while the capture ran: it owns the coordinator now.
+        if (task.isCancelled() || (!image && image.error().isCancellation())) {
+            Q_EMIT requestFinished();
+            return;
+        }
+        if (!image) {
+            const QString message = captureErrorMessage(image.error().localizedDescription());
+            qCWarning(lcCapture).noquote() << "capture failed:" << redacted(lcCapture, image.error().debugDescription());
+            popup->updatePopup(TranslationState::failed(message), m_currentScreen, rect);
+            installClickOutsideMonitor(popup);
+            Q_EMIT requestFinished();
+            return;
+        }
+        m_coordinator->translateImage(image.value(), AppSettings::shared().ocrTextPreprocessing());
+        followTranslationState(task, popup, QStringLiteral("translationCompleted"), {}, std::nullopt, rect);
+    });
+}
+
+void AppOrchestrator::followTranslationState(const TaskHandle &task, const std::shared_ptr<RequestPopup> &popup,
+                                             const QString &eventName, const QMap<QString, QString> &parameters,
+                                             const std::optional<QString> &sourceText, const QRectF &selectionRect)
+{
+    TranslationCoordinator::StateStream stream;
+    m_coordinator->attachStateContinuation(stream.continuation());
+    QPointer<AppOrchestrator> self = this;
+    stream.listen(
+        this,
+        [self, task, popup, eventName, parameters, sourceText, selectionRect](const TranslationState &state) {
+            if (!self)
+                return false;
+            if (task.isCancelled()) {
+                Q_EMIT self->requestFinished();
+                return false;
+            }
+            popup->updatePopup(state, self->m_currentScreen, selectionRect);
+            TranslationCoordinator *coordinator = self->m_coordinator;
+            switch (state.kind()) {
+            case TranslationState::Kind::Recognizing:
+            case TranslationState::Kind::Translating:
+                return true;
+            case TranslationState::Kind::Completed: {
+                const TranslationResult &result = state.result();
+                QMap<QString, QString> signalParameters = parameters;
+                signalParameters.insert(QStringLiteral("engine"), coordinator->translationProvider()->name());
+                if (self->m_services.sendSignal)
+                    self->m_services.sendSignal(eventName, signalParameters);
+                self->historyManager()->recordTranslationSuccess(
+                    result.sourceText, result.translatedText,
+                    result.sourceLanguage ? std::optional<QString>(result.sourceLanguage->minimalIdentifier())
+                                          : std::nullopt,
+                    coordinator->targetLanguage().minimalIdentifier());
+                if (AppSettings::shared().autoCopyToClipboard()) {
+                    if (self->m_services.copyToClipboard)
+                        self->m_services.copyToClipboard(result.translatedText);
+                    popup->setAutoCopied(true);
+                    popup->updatePopup(state, self->m_currentScreen, selectionRect);
+                }
+                self->installClickOutsideMonitor(popup);
+                Q_EMIT self->requestFinished();
+                return false;
+            }
+            case TranslationState::Kind::Failed:
+                self->historyManager()->recordTranslationFailure(sourceText, state.message(),
+                                                                 coordinator->targetLanguage().minimalIdentifier());
+                self->installClickOutsideMonitor(popup);
+                Q_EMIT self->requestFinished();
+                return false;
+            case TranslationState::Kind::Idle:
+                Q_EMIT self->requestFinished();
+                return false;
+            }
+            return false;
+        },
+        [self] {
+            // A newer listener replaced this one: the request ends without effects.
+            if (self)
+                Q_EMIT self->requestFinished();
+        });
+}
+
+void AppOrchestrator::installClickOutsideMonitor(const std::shared_ptr<RequestPopup> &popup)
+{
+    removeClickMonitor();
+    if (!m_services.addLeftClickMonitor)
+        return;
+    std::weak_ptr<RequestPopup> weakPopup = popup;
+    QPointer<AppOrchestrator> self = this;
+    setClickMonitor(m_services.addLeftClickMonitor([self, weakPopup] {
+        if (!self)
+            return;
+        QMetaObject::invokeMethod(
+            self.data(),
+            [self, weakPopup] {
+                if (self)
+                    self->dismissPopupIfClickedOutside(weakPopup);
+            },
+            Qt::QueuedConnection);
+    }));
+}
+
+void AppOrchestrator::removeClickMonitor()
+{
+    if (m_clickMonitor)
+        setClickMonitor(nullptr);
+}
+
+void AppOrchestrator::dismissPopupIfClickedOutside(const std::weak_ptr<RequestPopup> &weakPopup)
+{
+    const std::shared_ptr<RequestPopup> popup = weakPopup.lock();
+    if (!popup || !popup->isPopupVisible())
+        return;
+    if (Screens::frameContains(popup->popupFrame(), m_services.pointerPosition()))
+        return;
+    popup->closePopup();
+    removeClickMonitor();
+}
+
+void AppOrchestrator::setPopupWindow(std::shared_ptr<RequestPopup> popup)
+{
+    if (popup == m_popupWindow)
+        return;
+    m_popupWindow = std::move(popup);
+    Q_EMIT popupWindowChanged();
+}
+
+void AppOrchestrator::setCurrentScreen(const std::optional<ScreenRef> &screen)
+{
+    if (screen == m_currentScreen)
+        return;
+    m_currentScreen = screen;
+    Q_EMIT currentScreenChanged();
+}
+
+void AppOrchestrator::setProcessingTask(const TaskHandle &task)
+{
+    if (task == m_processingTask)
+        return;
+    m_processingTask = task;
+    Q_EMIT processingTaskChanged();
+}
+
+void AppOrchestrator::setClickMonitor(std::shared_ptr<void> token)
+{
+    m_clickMonitor = std::move(token);
+    Q_EMIT clickMonitorChanged();
+}
+
+void AppOrchestrator::setOverlayOpen(bool open, SelectionOverlayWindow *window)
+{
+    if (open == m_overlayOpen && window == m_overlayWindow)
+        return;
+    m_overlayOpen = open;
+    m_overlayWindow = window;
+    Q_EMIT overlayWindowChanged();
+}
+
+void AppOrchestrator::setCanCheckForUpdates(bool canCheck)
+{
+    if (canCheck == m_canCheckForUpdates)
+        return;
+    m_canCheckForUpdates = canCheck;
+    Q_EMIT canCheckForUpdatesChanged();
+}

@@ -1,0 +1,119 @@
+#pragma once
+
+#include "core/TranslationCoordinator.h"
+#include "platform/ScreenRef.h"
+#include "shell/OrchestratorServices.h"
+
+#include <QElapsedTimer>
+#include <QMap>
+#include <QObject>
+#include <QPointer>
+#include <QRectF>
+
+#include <memory>
+#include <optional>
+
+class HistoryDatabase;
+class RequestPopup;
+class ScreenCapturer;
+class SelectionOverlayWindow;
+class TranslationHistoryManager;
+class UpdateController;
+
+// The program's one controller: it owns the windows, monitors and long-lived services of the shell, holds the
+// request in progress and drives every screen, drag and clipboard request from its trigger to the popup, the
+// history, the clipboard and the usage signal. Main thread only.
+class AppOrchestrator : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool canCheckForUpdates READ canCheckForUpdates NOTIFY canCheckForUpdatesChanged)
+
+public:
+    // The program-wide instance over the real desktop, made on first use and kept until exit.
+    static AppOrchestrator &shared();
+
+    explicit AppOrchestrator(OrchestratorServices services, QObject *parent = nullptr);
+    ~AppOrchestrator() override;
+
+    // Launch-time wiring: fonts, global shortcuts, the double Ctrl+C monitor, update availability.
+    void setupAtLaunch();
+
+    // The capture trigger (shortcut release or menu): nothing while an overlay is open; else the request in
+    // progress ends and a new screen request begins on the next turn of the event loop.
+    void startScreenTranslation();
+
+    // Gives both coordinators a newly made engine from the engine setting.
+    void reloadTranslationProvider();
+
+    // Ends the request in progress: its task, the coordinator's task and state, the click monitor and the popup.
+    void cancelCurrentTranslation();
+
+    // The screen request: permission, overlay on the screen under the pointer, then handleSelectionResult.
+    void beginScreenCapture();
+    void handleSelectionResult(const std::optional<QRectF> &rect);
+
+    // Follows the coordinator's states into `popup` until the request ends, then records its outcome: the usage
+    // signal, the history entry and the automatic copy for a success, the history entry for a failure. A
+    // cancelled task or a replaced listener ends the follow-up silently.
+    void followTranslationState(const TaskHandle &task, const std::shared_ptr<RequestPopup> &popup,
+                                const QString &eventName, const QMap<QString, QString> &parameters,
+                                const std::optional<QString> &sourceText, const QRectF &selectionRect);
+
+    void installClickOutsideMonitor(const std::shared_ptr<RequestPopup> &popup);
+    void removeClickMonitor();
+    void dismissPopupIfClickedOutside(const std::weak_ptr<RequestPopup> &popup);
+
+    // The history keeper, made over the store on first use.
+    TranslationHistoryManager *historyManager();
+    HistoryDatabase *modelContainer() const { return m_modelContainer.get(); }
+
+    TranslationCoordinator *coordinator() const { return m_coordinator; }
+    ScreenCapturer *capturer() const { return m_capturer; }
+    UpdateController *updaterController() const { return m_updaterController; }
+    bool canCheckForUpdates() const { return m_canCheckForUpdates; }
+
+    bool isOverlayOpen() const { return m_overlayOpen; }
+    SelectionOverlayWindow *overlayWindow() const;
+    const std::shared_ptr<RequestPopup> &popupWindow() const { return m_popupWindow; }
+    const std::optional<ScreenRef> &currentScreen() const { return m_currentScreen; }
+    const TaskHandle &processingTask() const { return m_processingTask; }
+    bool hasClickMonitor() const { return bool(m_clickMonitor); }
+
+    const OrchestratorServices &services() const { return m_services; }
+
+Q_SIGNALS:
+    void canCheckForUpdatesChanged();
+    void popupWindowChanged();
+    void currentScreenChanged();
+    void processingTaskChanged();
+    void clickMonitorChanged();
+    void overlayWindowChanged();
+    // A request reached its end: completed, failed, idle, or cancelled silently (for tests and benchmarks).
+    void requestFinished();
+
+private:
+    void translateSelection(const TaskHandle &task, const QRectF &rect);
+    void applyLanguagesFromSettings();
+    std::shared_ptr<RequestPopup> popupForRequest();
+
+    void setPopupWindow(std::shared_ptr<RequestPopup> popup);
+    void setCurrentScreen(const std::optional<ScreenRef> &screen);
+    void setProcessingTask(const TaskHandle &task);
+    void setClickMonitor(std::shared_ptr<void> token);
+    void setOverlayOpen(bool open, SelectionOverlayWindow *window);
+    void setCanCheckForUpdates(bool canCheck);
+
+    OrchestratorServices m_services;
+
+    QPointer<SelectionOverlayWindow> m_overlayWindow;
+    bool m_overlayOpen = false;
+    std::shared_ptr<RequestPopup> m_popupWindow;
+    ScreenCapturer *m_capturer = nullptr;
+    std::optional<ScreenRef> m_currentScreen;
+    std::unique_ptr<HistoryDatabase> m_modelContainer;
+    TranslationHistoryManager *m_historyManager = nullptr;
+    UpdateController *m_updaterController = nullptr;
+    bool m_canCheckForUpdates = false;
+    TaskHandle m_processingTask;
+    TranslationCoordinator *m_coordinator = nullptr;
+    std::shared_ptr<void> m_clickMonitor;
+};

@@ -1,0 +1,39 @@
+#include "shell/OrchestratorServices.h"
+
+#include "core/HistoryDatabase.h"
+#include "core/VisionOCRProvider.h"
+#include "core/engines/TranslationProviderFactory.h"
+#include "platform/AnalyticsClient.h"
+#include "platform/Clipboard.h"
+#include "platform/GlobalClickMonitor.h"
+#include "platform/ScreenGrabber.h"
+#include "platform/Screens.h"
+#include "shell/PermissionPanels.h"
+#include "shell/TranslationPopupHandle.h"
+
+OrchestratorServices OrchestratorServices::system()
+{
+    OrchestratorServices services;
+    services.makeEngine = [](const QString &engineName) { return makeTranslationProvider(engineName); };
+    services.makeRecognizer = []() -> OCRProviderPtr { return std::make_shared<VisionOCRProvider>(); };
+    services.screenGrabber = ScreenGrabber::system();
+    services.openHistory = [] { return HistoryDatabase::open(); };
+    services.makePopup = [] { return std::make_shared<TranslationPopupHandle>(); };
+    services.copyToClipboard = [](const QString &text) { Clipboard::writePlainText(text); };
+    services.sendSignal = [](const QString &name, const QMap<QString, QString> &parameters) {
+        AnalyticsClient::send(name, parameters);
+    };
+    services.showScreenRecordingPermissionPanel = [] { PermissionPanels::showScreenRecordingPermissionPanel(); };
+    services.pointerPosition = [] { return Screens::pointerPosition(); };
+    services.addLeftClickMonitor = [](std::function<void()> onClick) -> std::shared_ptr<void> {
+        auto *monitor = new GlobalClickMonitor();
+        QObject::connect(monitor, &GlobalClickMonitor::pressedOutside, monitor,
+                         [onClick = std::move(onClick)](Qt::MouseButton button) {
+                             if (button == Qt::LeftButton)
+                                 onClick();
+                         });
+        monitor->setActive(true);
+        return std::shared_ptr<void>(monitor, [](void *p) { static_cast<GlobalClickMonitor *>(p)->deleteLater(); });
+    };
+    return services;
+}

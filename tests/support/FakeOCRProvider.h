@@ -1,0 +1,22 @@
+#pragma once
+
+#include "core/OCRProvider.h"
+
+#include <vector>
+
+// Recognition completed by hand: each call leaves a pending promise in `calls`.
+class FakeOCRProvider : public OCRProvider {
+public:
+    struct Call {
+        QImage image;
+        Promise<OCRResult> promise;
+    };
+
+    Async<OCRResult> recognizeText(const QImage &image) override
+    {
+        calls.push_back({image, Promise<OCRResult>()});
+        return calls.back().promise.future();
+    }
+
+    std::vector<Call> calls;
+};

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QWidget>
+
+// The rounded card of the result popup and the quick-translate panel: corner radius 12, a black shadow of 33%
+// (blur 12, 4 down), over a translucent window colour; the opaque window colour under Reduce Transparency or
+// when no compositor can show translucency. Reduce Transparency is read at every paint.
+class PopupCard : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr double kCornerRadius = 12;
+
+    explicit PopupCard(QWidget *parent = nullptr);
+
+    // The small resize glyph at the bottom-right corner, over the popup's resize grip.
+    void setCornerGlyphVisible(bool visible);
+    bool isCornerGlyphVisible() const { return m_cornerGlyph; }
+
+    // Whether the background is drawn opaque now.
+    bool isOpaque() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    bool m_cornerGlyph = false;
+};
