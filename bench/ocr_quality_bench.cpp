@@ -9,7 +9,7 @@
 
 #include "core/ScreenCapturer.h"
 #include "core/VisionOCRProvider.h"
-#include "platform/OpenMpLimit.h"
+#include "platform/OpenMpThreadLimit.h"
 #include "platform/Screens.h"
 #include "platform/TesseractRecognizer.h"
 
@@ -20,7 +20,7 @@
 
 int main(int argc, char **argv)
 {
-    OpenMpLimit::ensureSingleThreaded(argv);
+    OpenMpThreadLimit::ensureSingleThread(argv);
     qputenv("QT_QPA_PLATFORM", "xcb");
     QApplication app(argc, argv);
     const std::optional<ScreenRef> screen = Screens::primary();

@@ -4,7 +4,7 @@
 #include "Fixtures.h"
 #include "TextFixture.h"
 
-#include "platform/OpenMpLimit.h"
+#include "platform/OpenMpThreadLimit.h"
 #include "platform/TesseractEngine.h"
 #include "platform/TesseractRecognizer.h"
 
@@ -73,7 +73,7 @@ double timeCommand(const QString &imagePath, const QString &model)
 
 int main(int argc, char **argv)
 {
-    OpenMpLimit::ensureSingleThreaded(argv);
+    OpenMpThreadLimit::ensureSingleThread(argv);
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     QTemporaryDir dir;

@@ -2,6 +2,7 @@
 // server's own stacking order is what is checked).
 #include "platform/WindowLevels.h"
 
+#include "DesktopInputLock.h"
 #include "TestSupport.h"
 
 #include <QWidget>
@@ -49,6 +50,8 @@ TEST(WindowLevelsOnX11, NormalWindowsGoBackFloatingAndTransparentOnesStay)
 {
     if (!testsupport::inDesktopSession())
         GTEST_SKIP() << "needs the private desktop session";
+    const DesktopInputLock input;
+    ASSERT_TRUE(input.isLocked());
     QWidget floating;
     WindowLevels::apply(&floating, WindowLevels::Level::Floating);
     showAt(floating, 50);
