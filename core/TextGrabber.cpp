@@ -44,8 +44,9 @@ struct TextGrabber::Copy {
     Promise<std::optional<QString>> promise;
     TaskHandle task;
     ClipboardSnapshot snapshot;
-    quint64 changeCount = 0;
+    ClipboardMark mark;
     int polls = 0;
+    bool changed = false;
 };
 
 TextGrabber::TextGrabber(SelectedTextPlatform *platform, QObject *parent) : QObject(parent), m_platform(platform)
@@ -122,16 +123,26 @@ Async<std::optional<QString>> TextGrabber::grabSelectedText(TaskHandle task)
         return future;
     }
 
-    copy->changeCount = m_platform->clipboardChangeCount();
+    // The snapshot is taken on the next turn of the event loop, once change notices already on their way
+    // have been applied, so that neither an earlier change counts as the copy nor a stale view is kept.
+    QTimer::singleShot(0, this, [this, copy] { startCopy(copy); });
+    return future;
+}
+
+void TextGrabber::startCopy(const std::shared_ptr<Copy> &copy)
+{
+    if (copy->task.isCancelled()) {
+        copy->promise.reject(CancellationError());
+        return;
+    }
     copy->snapshot = m_platform->snapshotClipboard(m_sizeCap);
-    copy->changeCount = m_platform->clipboardChangeCount(); // reading may have settled pending notices
+    copy->mark = m_platform->markClipboard();
     if (!m_platform->sendCopyKeystroke()) {
         qCDebug(lcTextGrabber) << "선택된 텍스트를 가져올 수 없음";
         copy->promise.resolve(std::nullopt);
-        return future;
+        return;
     }
     QTimer::singleShot(kPollIntervalMs, Qt::PreciseTimer, this, [this, copy] { poll(copy); });
-    return future;
 }
 
 void TextGrabber::poll(const std::shared_ptr<Copy> &copy)
@@ -141,8 +152,9 @@ void TextGrabber::poll(const std::shared_ptr<Copy> &copy)
     // be undone.
     if (copy->task.isCancelled() && !copy->promise.isCompleted())
         copy->promise.reject(CancellationError());
-    const bool changed = m_platform->clipboardChangeCount() != copy->changeCount;
+    const bool changed = m_platform->clipboardChangedSince(copy->mark);
     if (changed || copy->polls >= kMaxPolls) {
+        copy->changed = changed;
         finishCopy(copy);
         return;
     }
@@ -152,7 +164,7 @@ void TextGrabber::poll(const std::shared_ptr<Copy> &copy)
 void TextGrabber::finishCopy(const std::shared_ptr<Copy> &copy)
 {
     m_lastPollCount = copy->polls;
-    const bool changed = m_platform->clipboardChangeCount() != copy->changeCount;
+    const bool changed = copy->changed;
     std::optional<QString> text;
     if (changed && !copy->task.isCancelled())
         text = m_platform->clipboardText();

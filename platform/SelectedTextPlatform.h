@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ClipboardMark.h"
 #include "platform/ClipboardSnapshot.h"
 #include "platform/WindowClass.h"
 
@@ -24,8 +25,9 @@ public:
     // False when the keystroke cannot be made.
     virtual bool sendCopyKeystroke() = 0;
 
-    // Counts every change of the clipboard's contents, whoever makes it.
-    virtual quint64 clipboardChangeCount() const = 0;
+    // The clipboard's state now, and whether its contents changed since a mark, whoever changed them.
+    virtual ClipboardMark markClipboard() = 0;
+    virtual bool clipboardChangedSince(const ClipboardMark &mark) = 0;
     virtual std::optional<QString> clipboardText() = 0;
     // Every format of the clipboard, at most `sizeCap` bytes in all.
     virtual ClipboardSnapshot snapshotClipboard(qint64 sizeCap) = 0;

@@ -57,6 +57,19 @@ struct X11SelectedTextPlatform::Impl {
         return X11Windows::focusWindow(connection, root);
     }
 
+    xcb_atom_t clipboardAtom = XCB_ATOM_NONE;
+
+    xcb_window_t ownerOf(xcb_atom_t selection) const
+    {
+        xcb_get_selection_owner_reply_t *reply =
+            xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, selection), nullptr);
+        const xcb_window_t owner = reply ? reply->owner : 0;
+        std::free(reply);
+        return owner;
+    }
+
+    bool sameClient(xcb_window_t a, xcb_window_t b) const { return (a & ~clientMask) == (b & ~clientMask); }
+
     std::optional<WindowClass> classOf(xcb_window_t window) const
     {
         xcb_get_property_reply_t *reply = xcb_get_property_reply(
@@ -92,13 +105,14 @@ X11SelectedTextPlatform::X11SelectedTextPlatform(QObject *parent) : QObject(pare
     if (!connection || xcb_connection_has_error(connection)) {
         if (connection)
             xcb_disconnect(connection);
-        qCWarning(lcTextGrabber) << "Cannot connect to the X server";
+        qCWarning(lcTextGrabber) << "X 서버에 연결할 수 없음";
         return;
     }
     d->connection = connection;
     d->root = X11Windows::rootOf(connection, screen);
     d->clientMask = xcb_get_setup(connection)->resource_id_mask;
     d->netActiveWindow = internAtom(connection, "_NET_ACTIVE_WINDOW");
+    d->clipboardAtom = internAtom(connection, "CLIPBOARD");
 }
 
 X11SelectedTextPlatform::~X11SelectedTextPlatform() = default;
@@ -127,15 +141,12 @@ std::optional<QString> X11SelectedTextPlatform::activeWindowSelection()
 {
     if (!d->connection)
         return std::nullopt;
-    xcb_get_selection_owner_reply_t *reply = xcb_get_selection_owner_reply(
-        d->connection, xcb_get_selection_owner(d->connection, XCB_ATOM_PRIMARY), nullptr);
-    const xcb_window_t owner = reply ? reply->owner : 0;
-    std::free(reply);
+    const xcb_window_t owner = d->ownerOf(XCB_ATOM_PRIMARY);
     const xcb_window_t active = d->activeWindow();
     if (!owner || !active)
         return std::nullopt;
-    if ((owner & ~d->clientMask) != (active & ~d->clientMask)) {
-        qCDebug(lcTextGrabber) << "The PRIMARY selection belongs to another program than the active window";
+    if (!d->sameClient(owner, active)) {
+        qCDebug(lcTextGrabber) << "PRIMARY 선택 영역이 활성 창이 아닌 다른 프로그램의 것이라 사용하지 않음";
         return std::nullopt;
     }
     QClipboard *clipboard = QGuiApplication::clipboard();
@@ -151,7 +162,7 @@ bool X11SelectedTextPlatform::sendCopyKeystroke()
     xcb_connection_t *c = d->connection;
     const xcb_query_extension_reply_t *xtest = xcb_get_extension_data(c, &xcb_test_id);
     if (!xtest || !xtest->present) {
-        qCWarning(lcTextGrabber) << "The X server has no XTEST extension: cannot send the copy keystroke";
+        qCWarning(lcTextGrabber) << "X 서버에 XTEST 확장이 없어 Ctrl+C를 보낼 수 없음";
         return false;
     }
     xcb_key_symbols_t *symbols = xcb_key_symbols_alloc(c);
@@ -204,6 +215,29 @@ bool X11SelectedTextPlatform::sendCopyKeystroke()
     return !xcb_connection_has_error(c);
 }
 
+ClipboardMark X11SelectedTextPlatform::markClipboard()
+{
+    ClipboardMark mark;
+    mark.notices = m_changes;
+    mark.owner = d->connection ? d->ownerOf(d->clipboardAtom) : 0;
+    return mark;
+}
+
+bool X11SelectedTextPlatform::clipboardChangedSince(const ClipboardMark &mark)
+{
+    // Qt must have taken notice too: until then its clipboard still shows the old contents, and a write of ours
+    // would carry a time stamp older than the new owner's, which the X server ignores.
+    if (m_changes == mark.notices)
+        return false;
+    if (!d->connection)
+        return true;
+    const xcb_window_t owner = d->ownerOf(d->clipboardAtom);
+    if (owner != mark.owner)
+        return true;
+    const xcb_window_t active = d->activeWindow();
+    return owner && active && d->sameClient(owner, active);
+}
+
 std::optional<QString> X11SelectedTextPlatform::clipboardText()
 {
     QClipboard *clipboard = QGuiApplication::clipboard();
@@ -237,8 +271,9 @@ ClipboardSnapshot X11SelectedTextPlatform::snapshotClipboard(qint64 sizeCap)
         snapshot.formats.append({format, bytes});
     }
     if (!snapshot.skipped.isEmpty()) {
-        qCWarning(lcTextGrabber).noquote() << "Clipboard formats over the size cap of" << sizeCap
-                                           << "bytes are not kept:" << snapshot.skipped.join(QStringLiteral(", "));
+        qCWarning(lcTextGrabber).noquote() << QStringLiteral("클립보드 크기 제한(%1바이트)을 넘는 형식은 보존하지 않음:")
+                                                  .arg(sizeCap)
+                                           << snapshot.skipped.join(QStringLiteral(", "));
     }
     return snapshot;
 }

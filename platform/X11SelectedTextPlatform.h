@@ -16,7 +16,10 @@
 // - The keystroke is real input through XTest: held Shift, Alt, Super and other modifiers are released (Ctrl is
 //   kept), Ctrl is pressed when not held, then the key that gives "c" in the current layout (the C position when
 //   none does) goes down and up.
-// - Clipboard changes are counted from Qt's change notices (XFixes selection events).
+// - A clipboard change is a change notice from Qt (XFixes selection events, which also tell of a program
+//   copying again into a clipboard it already owns) with either a new owner of the CLIPBOARD selection or the
+//   active window's program as its owner. The owner test keeps a notice still on its way about an earlier
+//   change by another program from passing for the copy.
 class X11SelectedTextPlatform final : public QObject, public SelectedTextPlatform {
     Q_OBJECT
 public:
@@ -28,7 +31,8 @@ public:
     std::optional<QString> activeWindowSelection() override;
     bool sendCopyKeystroke() override;
 
-    quint64 clipboardChangeCount() const override { return m_changes; }
+    ClipboardMark markClipboard() override;
+    bool clipboardChangedSince(const ClipboardMark &mark) override;
     std::optional<QString> clipboardText() override;
     ClipboardSnapshot snapshotClipboard(qint64 sizeCap) override;
     void restoreClipboard(const ClipboardSnapshot &snapshot) override;

@@ -6,6 +6,9 @@
 #include "platform/Preferences.h"
 
 #include <QBuffer>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QProcess>
@@ -31,11 +34,32 @@ QByteArray run(const QString &program, const QStringList &args, const QByteArray
 }
 
 // Another program owns the clipboard with these bytes of this type (xclip keeps serving it in the background).
-void offerClipboard(const QString &type, const QByteArray &bytes)
+// Returns once this process has taken notice of the change, as it would have long before a user's shortcut.
+void offerClipboardNow(const QString &type, const QByteArray &bytes)
 {
     run(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-t"),
                                   type, QStringLiteral("-i")},
         bytes);
+}
+
+void offerClipboard(const QString &type, const QByteArray &bytes)
+{
+    int notices = 0;
+    QObject guard;
+    QObject::connect(QGuiApplication::clipboard(), &QClipboard::changed, &guard, [&](QClipboard::Mode mode) {
+        notices += mode == QClipboard::Clipboard ? 1 : 0;
+    });
+    run(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-t"),
+                                  type, QStringLiteral("-i")},
+        bytes);
+    const QString mime = type == QLatin1String("UTF8_STRING") ? QStringLiteral("text/plain") : type;
+    EXPECT_TRUE(testsupport::waitFor(
+        [&] {
+            const QMimeData *data = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
+            return notices > 0 && data && data->formats().contains(mime) && data->data(mime) == bytes;
+        },
+        5000));
+    testsupport::waitFor([] { return false; }, 50); // a notice that trails the first
 }
 
 QByteArray clipboardAs(const QString &type)
@@ -157,9 +181,11 @@ TEST_F(TextGrabberX, AProgramThatIgnoresTheKeyLeavesTheClipboardAsItWas)
 {
     Fixture app({});
     ASSERT_TRUE(app.waitReady());
-    offerClipboard(QStringLiteral("UTF8_STRING"), "kept");
+    // Right before the shortcut, so that the notice of this change may still be on its way: it must not pass for
+    // the copy.
+    offerClipboardNow(QStringLiteral("UTF8_STRING"), "kept");
     const Outcome out = grab();
-    EXPECT_FALSE(out.text.has_value());
+    EXPECT_FALSE(out.text.has_value()) << out.text.value_or(QString()).toStdString();
     EXPECT_FALSE(out.cancelled);
     EXPECT_EQ(app.copyKeys(), 1);
     EXPECT_EQ(grabber.lastPollCount(), 10);
@@ -231,8 +257,9 @@ TEST_F(TextGrabberX, TerminalsGetNoKeystroke)
 TEST_F(TextGrabberX, CancellationAnswersAtOnceAndStillUndoesALateCopy)
 {
     offerClipboard(QStringLiteral("UTF8_STRING"), "mine");
+    // The copy lands after the cancellation, well inside the polling window.
     Fixture app({QStringLiteral("--copy"), QStringLiteral("late copy"), QStringLiteral("--delay"),
-                 QStringLiteral("250")});
+                 QStringLiteral("150")});
     ASSERT_TRUE(app.waitReady());
     const TaskHandle task = TaskHandle::create();
     QTimer::singleShot(60, [task] { task.cancel(); });
@@ -240,5 +267,5 @@ TEST_F(TextGrabberX, CancellationAnswersAtOnceAndStillUndoesALateCopy)
     EXPECT_TRUE(out.cancelled);
     EXPECT_LT(out.elapsedMs, 200);
     testsupport::waitFor([] { return false; }, 700);
-    EXPECT_EQ(clipboardAs(QStringLiteral("UTF8_STRING")), QByteArray("mine"));
+    EXPECT_EQ(clipboardAs(QStringLiteral("UTF8_STRING")), QByteArray("mine")) << "polls " << grabber.lastPollCount();
 }
