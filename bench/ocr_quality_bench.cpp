@@ -9,7 +9,7 @@
 
 #include "core/ScreenCapturer.h"
 #include "core/VisionOCRProvider.h"
-#include "platform/OpenMpLimit.h"
+#include "platform/OpenMpThreadLimit.h"
 #include "platform/Screens.h"
 #include "platform/TesseractRecognizer.h"
 
@@ -20,7 +20,7 @@
 
 int main(int argc, char **argv)
 {
-    OpenMpLimit::ensureSingleThreaded(argv);
+    OpenMpThreadLimit::ensureSingleThread(argv);
     qputenv("QT_QPA_PLATFORM", "xcb");
     QApplication app(argc, argv);
     const std::optional<ScreenRef> screen = Screens::primary();
@@ -100,6 +100,7 @@ int main(int argc, char **argv)
                                 "max %2 ms")
                      .arg(bench::median(times), 0, 'f', 0)
                      .arg(*std::max_element(times.begin(), times.end()), 0, 'f', 0));
+    bench::print(QStringLiteral("peak memory: %1 MB").arg(bench::peakMemoryMb(), 0, 'f', 0));
     bench::print(failures ? QStringLiteral("%1 language(s) below target").arg(failures)
                           : QStringLiteral("every language meets its target"));
     return 0;

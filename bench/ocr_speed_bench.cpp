@@ -4,12 +4,13 @@
 #include "Fixtures.h"
 #include "TextFixture.h"
 
-#include "platform/OpenMpLimit.h"
+#include "platform/OpenMpThreadLimit.h"
 #include "platform/TesseractEngine.h"
 #include "platform/TesseractRecognizer.h"
 
 #include <QApplication>
 #include <QProcess>
+#include <QThread>
 #include <QTemporaryDir>
 
 namespace {
@@ -30,6 +31,8 @@ Timing timeRecognizer(TesseractRecognizer &recognizer, const QImage &image)
         timing.model = warm.value().model;
     std::vector<double> runs;
     for (int i = 0; i < kRuns; ++i) {
+        // Captures come seconds apart: let the previous request's unneeded work finish before timing the next.
+        QThread::msleep(300);
         QElapsedTimer timer;
         timer.start();
         Result<RecognizedText> read = bench::wait(recognizer.recognize(image));
@@ -70,7 +73,7 @@ double timeCommand(const QString &imagePath, const QString &model)
 
 int main(int argc, char **argv)
 {
-    OpenMpLimit::ensureSingleThreaded(argv);
+    OpenMpThreadLimit::ensureSingleThread(argv);
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     QTemporaryDir dir;
@@ -98,11 +101,15 @@ int main(int argc, char **argv)
          bench::onCanvas(testsupport::renderTextImage(english, en.family, 16), QSize(1000, 200))},
         {QStringLiteral("Korean paragraph"),
          bench::onCanvas(testsupport::renderTextImage(korean, ko.family, 16), QSize(1000, 200))},
+        {QStringLiteral("Korean, 1.5 lines"),
+         bench::onCanvas(testsupport::renderTextImage(korean, ko.family, 16, false, 1.5), QSize(1000, 200))},
         {QStringLiteral("Full screen"), bench::desktopScreen()},
     };
 
     bench::print(QStringLiteral("OCR speed: median of %1 warm runs; the command reads the same pixels with the model the "
-                                "route chose (OMP_THREAD_LIMIT=1 everywhere)").arg(kRuns));
+                                "route chose (OMP_THREAD_LIMIT=1 everywhere). route = detection + the script's models "
+                                "(+ the others when unsure); model only = the chosen model alone, warm; 0.3 s idle before each timed run")
+                     .arg(kRuns));
     bench::print(QStringLiteral("%1 | %2 | %3 | %4 | %5 | %6 | %7 | %8")
                      .arg(QStringLiteral("crop"), -18)
                      .arg(QStringLiteral("size"), -9)
@@ -141,6 +148,7 @@ int main(int argc, char **argv)
                          .arg(single.ms, 13, 'f', 0)
                          .arg(single.ms / command, 6, 'f', 2));
     }
+    bench::print(QStringLiteral("peak memory: %1 MB").arg(bench::peakMemoryMb(), 0, 'f', 0));
     bench::print(met ? QStringLiteral("target met: the warm route is at most 0.5x the command on every crop")
                      : QStringLiteral("target NOT met on at least one crop"));
     return 0;

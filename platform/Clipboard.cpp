@@ -2,6 +2,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QMimeData>
 
 namespace Clipboard {
 
@@ -12,6 +13,17 @@ void writePlainText(const QString &text)
         return;
     clipboard->clear(QClipboard::Clipboard);
     clipboard->setText(text, QClipboard::Clipboard);
+}
+
+std::optional<QString> readPlainText()
+{
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    if (!clipboard)
+        return std::nullopt;
+    const QMimeData *data = clipboard->mimeData(QClipboard::Clipboard);
+    if (!data || !data->hasText())
+        return std::nullopt;
+    return data->text();
 }
 
 } // namespace Clipboard

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include <tesseract/baseapi.h>
+#include <tesseract/ocrclass.h>
 #include <tesseract/resultiterator.h>
 
 namespace {
@@ -113,20 +114,32 @@ bool TesseractEngine::ensureLoaded()
     return true;
 }
 
-std::future<TesseractEngine::Output> TesseractEngine::recognize(QImage image)
+std::future<TesseractEngine::Output> TesseractEngine::recognize(QImage image,
+                                                               std::shared_ptr<std::atomic<bool>> cancelled)
 {
     auto promise = std::make_shared<std::promise<Output>>();
     std::future<Output> future = promise->get_future();
-    post([this, promise, image = std::move(image)] {
+    post([this, promise, cancelled, image = std::move(image)] {
         Output output;
+        if (cancelled && cancelled->load()) {
+            output.error = QStringLiteral("cancelled");
+            promise->set_value(std::move(output));
+            return;
+        }
         if (!ensureLoaded()) {
             output.error = *m_loadError;
             promise->set_value(std::move(output));
             return;
         }
         setImage(*m_api, image);
-        if (m_api->Recognize(nullptr) != 0) {
-            output.error = QStringLiteral("The recognition engine failed on the image.");
+        tesseract::ETEXT_DESC monitor;
+        if (cancelled) {
+            monitor.cancel = [](void *flag, int) { return static_cast<std::atomic<bool> *>(flag)->load(); };
+            monitor.cancel_this = cancelled.get();
+        }
+        if (m_api->Recognize(&monitor) != 0 || (cancelled && cancelled->load())) {
+            output.error = cancelled && cancelled->load() ? QStringLiteral("cancelled")
+                                                          : QStringLiteral("The recognition engine failed on the image.");
             m_api->Clear();
             promise->set_value(std::move(output));
             return;

@@ -44,8 +44,9 @@ public:
 
     const QString &languages() const { return m_languages; }
 
-    // Recognition as one block of text (page segmentation 6). `image` is Grayscale8 or RGB888.
-    std::future<Output> recognize(QImage image);
+    // Recognition as one block of text (page segmentation 6). `image` is Grayscale8 or RGB888. Raising
+    // `cancelled` stops the job soon (or skips it when it has not started); its output is then not ok.
+    std::future<Output> recognize(QImage image, std::shared_ptr<std::atomic<bool>> cancelled = nullptr);
     // Script detection; the engine must be the "osd" one.
     std::future<Detection> detectScript(QImage image);
 

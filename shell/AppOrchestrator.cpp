@@ -10,6 +10,9 @@
 #include "platform/GlobalShortcuts.h"
 #include "platform/Log.h"
 #include "platform/Screens.h"
+#include "shell/DoubleCopyFilter.h"
+#include "shell/DragTranslateShortcut.h"
+#include "shell/PointerAnchor.h"
 #include "shell/RequestPopup.h"
 #include "shell/UpdateController.h"
 #include "windows/SelectionOverlayView.h"
@@ -29,6 +32,19 @@ std::optional<Language> sourceLanguageFromCode(const QString &code)
     return Language::fromIdentifier(code);
 }
 
+DoubleCopyDetector::Clock clockOf(const OrchestratorServices &services)
+{
+    if (services.steadyClock)
+        return services.steadyClock;
+    return [] { return std::chrono::steady_clock::now(); };
+}
+
+QString noClipboardTextMessage()
+{
+    return localized(QStringLiteral("No text in clipboard. Please copy text first."),
+                     QStringLiteral("클립보드에 텍스트가 없습니다. 먼저 텍스트를 복사해주세요."));
+}
+
 } // namespace
 
 AppOrchestrator &AppOrchestrator::shared()
@@ -38,7 +54,7 @@ AppOrchestrator &AppOrchestrator::shared()
 }
 
 AppOrchestrator::AppOrchestrator(OrchestratorServices services, QObject *parent)
-    : QObject(parent), m_services(std::move(services))
+    : QObject(parent), m_services(std::move(services)), m_doubleCopy(clockOf(m_services))
 {
     m_capturer = new ScreenCapturer(m_services.screenGrabber, this);
     m_modelContainer = m_services.openHistory ? m_services.openHistory() : HistoryDatabase::open();
@@ -65,10 +81,13 @@ void AppOrchestrator::setupAtLaunch()
     fonts->loadBundledFonts();
     fonts->loadDownloadedFonts();
 
-    GlobalShortcuts &shortcuts = GlobalShortcuts::shared();
+    GlobalShortcuts &globalShortcuts = shortcuts();
     for (const ShortcutName *name : {&translateShortcutName(), &dragTranslateShortcutName(), &quickTranslateShortcutName()})
-        shortcuts.registerName(*name);
-    shortcuts.onKeyUp(translateShortcutName().name(), this, [this] { startScreenTranslation(); });
+        globalShortcuts.registerName(*name);
+    globalShortcuts.onKeyUp(translateShortcutName().name(), this, [this] { startScreenTranslation(); });
+    applyDragTranslateMode();
+    installDoubleCopyMonitor();
+    globalShortcuts.onKeyUp(quickTranslateShortcutName().name(), this, [this] { toggleQuickTranslate(); });
 
     // Update availability: the current value once the event loop turns, then every change.
     connect(m_updaterController, &UpdateController::canCheckForUpdatesChanged, this,
@@ -83,6 +102,153 @@ void AppOrchestrator::startScreenTranslation()
         return;
     cancelCurrentTranslation();
     QMetaObject::invokeMethod(this, [this] { beginScreenCapture(); }, Qt::QueuedConnection);
+}
+
+void AppOrchestrator::startDragTranslation()
+{
+    cancelCurrentTranslation();
+    if (!m_services.isAccessibilityTrusted || !m_services.isAccessibilityTrusted()) {
+        if (m_services.showAccessibilityPermissionPanel)
+            m_services.showAccessibilityPermissionPanel();
+        return;
+    }
+    const TaskHandle task = TaskHandle::create();
+    setProcessingTask(task);
+    QMetaObject::invokeMethod(this, [this, task] { translateSelectedText(task); }, Qt::QueuedConnection);
+}
+
+void AppOrchestrator::toggleQuickTranslate()
+{
+    // The quick-translate panel is not part of the program yet: its shortcut is held so that the combination is
+    // reserved, and a release does nothing. Like the panel it stands for, it ends no request of the other triggers.
+}
+
+GlobalShortcuts &AppOrchestrator::shortcuts()
+{
+    return m_services.shortcuts ? m_services.shortcuts() : GlobalShortcuts::shared();
+}
+
+void AppOrchestrator::applyDragTranslateMode()
+{
+    if (!m_dragTranslateShortcut)
+        m_dragTranslateShortcut =
+            std::make_unique<DragTranslateShortcut>(shortcuts(), this, [this] { startDragTranslation(); });
+    m_dragTranslateShortcut->apply(AppSettings::shared().dragTranslateMode());
+}
+
+void AppOrchestrator::installDoubleCopyMonitor()
+{
+    removeDoubleCopyMonitor();
+    if (!m_services.addKeyDownMonitor)
+        return;
+    QPointer<AppOrchestrator> self = this;
+    setDoubleCopyMonitor(m_services.addKeyDownMonitor([self](const GlobalKeyEvent &event) {
+        if (self)
+            self->handleDoubleCopyKeyDown(event);
+    }));
+}
+
+void AppOrchestrator::removeDoubleCopyMonitor()
+{
+    setDoubleCopyMonitor(nullptr);
+    if (m_doubleCopy.lastPressTime()) {
+        m_doubleCopy.reset();
+        Q_EMIT lastCmdCTimeChanged();
+    }
+}
+
+void AppOrchestrator::handleDoubleCopyKeyDown(const GlobalKeyEvent &event)
+{
+    if (!isDoubleCopyPress(AppSettings::shared().dragTranslateMode(), event))
+        return;
+    QMetaObject::invokeMethod(this, [this] { registerCommandC(); }, Qt::QueuedConnection);
+}
+
+void AppOrchestrator::registerCommandC()
+{
+    const bool paired = m_doubleCopy.registerPress();
+    Q_EMIT lastCmdCTimeChanged();
+    if (!paired)
+        return;
+    cancelCurrentTranslation();
+    const TaskHandle task = TaskHandle::create();
+    setProcessingTask(task);
+    QMetaObject::invokeMethod(this, [this, task] { translateClipboardText(task); }, Qt::QueuedConnection);
+}
+
+void AppOrchestrator::beginTextRequest()
+{
+    applyLanguagesFromSettings();
+    std::optional<ScreenRef> screen = Screens::at(m_services.pointerPosition());
+    if (!screen)
+        screen = Screens::primary();
+    setCurrentScreen(screen);
+}
+
+void AppOrchestrator::translateSelectedText(const TaskHandle &task)
+{
+    if (task.isCancelled()) {
+        Q_EMIT requestFinished();
+        return;
+    }
+    beginTextRequest();
+    if (!m_services.grabSelectedText) {
+        translateTextAtPointer(task, std::nullopt, QStringLiteral("shortcut"), TranslationCoordinator::noTextSelectedMessage());
+        return;
+    }
+    QPointer<AppOrchestrator> self = this;
+    m_services.grabSelectedText(task).then(this, [self, task](Result<std::optional<QString>> text) {
+        if (!self)
+            return;
+        // A newer request began while the selection was read: it owns the coordinator and the popup now.
+        if (task.isCancelled() || (!text && text.error().isCancellation())) {
+            Q_EMIT self->requestFinished();
+            return;
+        }
+        self->translateTextAtPointer(task, text ? text.value() : std::nullopt, QStringLiteral("shortcut"),
+                                     TranslationCoordinator::noTextSelectedMessage());
+    });
+}
+
+void AppOrchestrator::translateClipboardText(const TaskHandle &task)
+{
+    if (task.isCancelled()) {
+        Q_EMIT requestFinished();
+        return;
+    }
+    beginTextRequest();
+    const std::optional<QString> text = m_services.clipboardText ? m_services.clipboardText() : std::nullopt;
+    translateTextAtPointer(task, text, QStringLiteral("doubleCopy"), noClipboardTextMessage());
+}
+
+void AppOrchestrator::translateTextAtPointer(const TaskHandle &task, const std::optional<QString> &text,
+                                             const QString &trigger, const QString &noTextMessage)
+{
+    const std::optional<QRectF> anchor = mouseLocationOnCurrentScreen();
+    if (!anchor) {
+        qCWarning(lcApp).noquote() << "No screen to show the translation on; the" << trigger << "request ends.";
+        Q_EMIT requestFinished();
+        return;
+    }
+    const bool hasText = text && !text->trimmed().isEmpty();
+    if (!hasText) {
+        const std::shared_ptr<RequestPopup> popup = m_services.makePopup();
+        setPopupWindow(popup);
+        popup->showPopup(TranslationState::failed(noTextMessage), m_currentScreen, *anchor);
+        installClickOutsideMonitor(popup);
+        Q_EMIT requestFinished();
+        return;
+    }
+    const std::shared_ptr<RequestPopup> popup = popupForRequest();
+    popup->showPopup(TranslationState::translating(), m_currentScreen, *anchor);
+    m_coordinator->translateText(*text);
+    followTranslationState(task, popup, QStringLiteral("dragTranslationCompleted"),
+                           {{QStringLiteral("trigger"), trigger}}, *text, *anchor);
+}
+
+std::optional<QRectF> AppOrchestrator::mouseLocationOnCurrentScreen() const
+{
+    return pointerAnchor(m_services.pointerPosition(), m_currentScreen, Screens::primary(), Screens::all());
 }
 
 void AppOrchestrator::reloadTranslationProvider()
@@ -332,6 +498,12 @@ void AppOrchestrator::setClickMonitor(std::shared_ptr<void> token)
 {
     m_clickMonitor = std::move(token);
     Q_EMIT clickMonitorChanged();
+}
+
+void AppOrchestrator::setDoubleCopyMonitor(std::shared_ptr<void> token)
+{
+    m_doubleCopyMonitor = std::move(token);
+    Q_EMIT doubleCopyMonitorChanged();
 }
 
 void AppOrchestrator::setOverlayOpen(bool open, SelectionOverlayWindow *window)

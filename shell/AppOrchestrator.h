@@ -1,7 +1,9 @@
 #pragma once
 
 #include "core/TranslationCoordinator.h"
+#include "platform/GlobalKeyEvent.h"
 #include "platform/ScreenRef.h"
+#include "shell/DoubleCopyDetector.h"
 #include "shell/OrchestratorServices.h"
 
 #include <QElapsedTimer>
@@ -10,9 +12,12 @@
 #include <QPointer>
 #include <QRectF>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 
+class DragTranslateShortcut;
+class GlobalShortcuts;
 class HistoryDatabase;
 class RequestPopup;
 class ScreenCapturer;
@@ -40,6 +45,33 @@ public:
     // The capture trigger (shortcut release or menu): nothing while an overlay is open; else the request in
     // progress ends and a new screen request begins on the next turn of the event loop.
     void startScreenTranslation();
+
+    // The drag trigger (shortcut release or menu): the request in progress ends; without access to other windows'
+    // selections the Accessibility panel is shown instead; else a drag request begins on the next turn.
+    void startDragTranslation();
+
+    // The quick-translate trigger. It cancels nothing.
+    void toggleQuickTranslate();
+
+    // Applies the drag-translate trigger mode to the "dragTranslate" shortcut: any mode but "doubleCopy" enables
+    // it with exactly one action, the drag trigger; "doubleCopy" disables it. Called after every write of the mode.
+    void applyDragTranslateMode();
+
+    // The double Ctrl+C monitor: installed once at launch, whatever the mode; its filter follows the mode.
+    void installDoubleCopyMonitor();
+    void removeDoubleCopyMonitor();
+    void handleDoubleCopyKeyDown(const GlobalKeyEvent &event);
+    // Counts one lone Ctrl+C; the second one less than 0.4 s after the first starts a clipboard request.
+    void registerCommandC();
+
+    // The drag and clipboard requests, run as `task` (the processing task): the selected text or the clipboard's
+    // plain text is translated into a popup at the pointer; without text, a failed popup says so.
+    void translateSelectedText(const TaskHandle &task);
+    void translateClipboardText(const TaskHandle &task);
+
+    // A 1 x 1 rectangle at the pointer in the coordinates of the current screen (else the primary, else the first
+    // screen); nothing when there is no screen at all.
+    std::optional<QRectF> mouseLocationOnCurrentScreen() const;
 
     // Gives both coordinators a newly made engine from the engine setting.
     void reloadTranslationProvider();
@@ -77,6 +109,11 @@ public:
     const std::optional<ScreenRef> &currentScreen() const { return m_currentScreen; }
     const TaskHandle &processingTask() const { return m_processingTask; }
     bool hasClickMonitor() const { return bool(m_clickMonitor); }
+    bool hasDoubleCopyMonitor() const { return bool(m_doubleCopyMonitor); }
+    const std::optional<std::chrono::steady_clock::time_point> &lastCmdCTime() const
+    {
+        return m_doubleCopy.lastPressTime();
+    }
 
     const OrchestratorServices &services() const { return m_services; }
 
@@ -87,11 +124,17 @@ Q_SIGNALS:
     void processingTaskChanged();
     void clickMonitorChanged();
     void overlayWindowChanged();
+    void doubleCopyMonitorChanged();
+    void lastCmdCTimeChanged();
     // A request reached its end: completed, failed, idle, or cancelled silently (for tests and benchmarks).
     void requestFinished();
 
 private:
     void translateSelection(const TaskHandle &task, const QRectF &rect);
+    void beginTextRequest();
+    void translateTextAtPointer(const TaskHandle &task, const std::optional<QString> &text, const QString &trigger,
+                                const QString &noTextMessage);
+    GlobalShortcuts &shortcuts();
     void applyLanguagesFromSettings();
     std::shared_ptr<RequestPopup> popupForRequest();
 
@@ -99,6 +142,7 @@ private:
     void setCurrentScreen(const std::optional<ScreenRef> &screen);
     void setProcessingTask(const TaskHandle &task);
     void setClickMonitor(std::shared_ptr<void> token);
+    void setDoubleCopyMonitor(std::shared_ptr<void> token);
     void setOverlayOpen(bool open, SelectionOverlayWindow *window);
     void setCanCheckForUpdates(bool canCheck);
 
@@ -116,4 +160,7 @@ private:
     TaskHandle m_processingTask;
     TranslationCoordinator *m_coordinator = nullptr;
     std::shared_ptr<void> m_clickMonitor;
+    std::shared_ptr<void> m_doubleCopyMonitor;
+    DoubleCopyDetector m_doubleCopy;
+    std::unique_ptr<DragTranslateShortcut> m_dragTranslateShortcut;
 };

@@ -1,11 +1,16 @@
 #include "shell/OrchestratorServices.h"
 
+#include "core/AppSettings.h"
 #include "core/HistoryDatabase.h"
+#include "core/TextGrabber.h"
 #include "core/VisionOCRProvider.h"
 #include "core/engines/TranslationProviderFactory.h"
+#include "platform/AccessibilityTrust.h"
 #include "platform/AnalyticsClient.h"
 #include "platform/Clipboard.h"
 #include "platform/GlobalClickMonitor.h"
+#include "platform/GlobalKeyMonitor.h"
+#include "platform/GlobalShortcuts.h"
 #include "platform/ScreenGrabber.h"
 #include "platform/Screens.h"
 #include "shell/PermissionPanels.h"
@@ -35,5 +40,23 @@ OrchestratorServices OrchestratorServices::system()
         monitor->setActive(true);
         return std::shared_ptr<void>(monitor, [](void *p) { static_cast<GlobalClickMonitor *>(p)->deleteLater(); });
     };
+    auto grabber = std::make_shared<TextGrabber>();
+    services.grabSelectedText = [grabber](const TaskHandle &task) { return grabber->grabSelectedText(task); };
+    services.clipboardText = [] { return Clipboard::readPlainText(); };
+    services.isAccessibilityTrusted = [] { return AccessibilityTrust::isProcessTrusted(); };
+    services.showAccessibilityPermissionPanel = [] { PermissionPanels::showAccessibilityPermissionPanel(); };
+    services.addKeyDownMonitor = [](std::function<void(const GlobalKeyEvent &)> onKeyDown) -> std::shared_ptr<void> {
+        auto *monitor = new GlobalKeyMonitor();
+        QObject::connect(monitor, &GlobalKeyMonitor::keyPressed, monitor, std::move(onKeyDown));
+        // The desktop's key stream is listened to only while the double Ctrl+C trigger is the chosen one.
+        auto followMode = [monitor] {
+            monitor->setActive(AppSettings::shared().dragTranslateMode() == QLatin1String("doubleCopy"));
+        };
+        QObject::connect(&AppSettings::shared(), &AppSettings::dragTranslateModeChanged, monitor, followMode);
+        followMode();
+        return std::shared_ptr<void>(monitor, [](void *p) { static_cast<GlobalKeyMonitor *>(p)->deleteLater(); });
+    };
+    services.steadyClock = [] { return std::chrono::steady_clock::now(); };
+    services.shortcuts = []() -> GlobalShortcuts & { return GlobalShortcuts::shared(); };
     return services;
 }

@@ -1,15 +1,21 @@
 #pragma once
 
 #include "core/OCRProvider.h"
+#include "core/async/Async.h"
+#include "core/async/TaskHandle.h"
 #include "core/engines/TranslationProvider.h"
+#include "platform/GlobalKeyEvent.h"
 
 #include <QMap>
 #include <QPointF>
 #include <QString>
 
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 
+class GlobalShortcuts;
 class HistoryDatabase;
 class RequestPopup;
 class ScreenGrabber;
@@ -29,6 +35,21 @@ struct OrchestratorServices {
     std::function<std::shared_ptr<void>(std::function<void()> onClick)> addLeftClickMonitor;
     // Shows the selection overlay; the completion gets the rectangle or nothing. Unset: the real overlay.
     std::function<void(std::function<void(std::optional<QRectF>)> completion)> showSelectionOverlay;
+
+    // The text selected in the frontmost window, untrimmed, or nothing; a cancelled `task` may end the read with a
+    // cancellation error.
+    std::function<Async<std::optional<QString>>(const TaskHandle &task)> grabSelectedText;
+    // The clipboard's plain text, read at once (never the primary selection); nothing when it holds no text.
+    std::function<std::optional<QString>()> clipboardText;
+    // Whether the desktop lets the program read other windows' selections; asked at every drag request.
+    std::function<bool()> isAccessibilityTrusted;
+    std::function<void()> showAccessibilityPermissionPanel;
+    // Calls `onKeyDown` for each key press seen anywhere on the desktop while the token lives.
+    std::function<std::shared_ptr<void>(std::function<void(const GlobalKeyEvent &event)> onKeyDown)> addKeyDownMonitor;
+    // The steady clock of the double Ctrl+C pairing. Unset: std::chrono::steady_clock.
+    std::function<std::chrono::steady_clock::time_point()> steadyClock;
+    // The named global shortcuts. Unset: GlobalShortcuts::shared().
+    std::function<GlobalShortcuts &()> shortcuts;
 
     static OrchestratorServices system();
 };

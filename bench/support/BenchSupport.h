@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <cstdio>
 #include <optional>
 #include <vector>
 
@@ -31,6 +32,22 @@ inline double median(std::vector<double> values)
     std::sort(values.begin(), values.end());
     const size_t n = values.size();
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// The process's peak resident memory in MB (VmHWM), or -1 when unknown.
+inline double peakMemoryMb()
+{
+    FILE *status = fopen("/proc/self/status", "r");
+    if (!status)
+        return -1;
+    char line[256];
+    double kb = -1;
+    while (fgets(line, sizeof line, status)) {
+        if (sscanf(line, "VmHWM: %lf kB", &kb) == 1)
+            break;
+    }
+    fclose(status);
+    return kb < 0 ? -1 : kb / 1024.0;
 }
 
 inline void print(const QString &line)

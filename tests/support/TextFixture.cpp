@@ -9,13 +9,14 @@
 
 namespace testsupport {
 
-QImage renderTextImage(const QStringList &lines, const QString &family, int pixelSize, bool rightToLeft)
+QImage renderTextImage(const QStringList &lines, const QString &family, int pixelSize, bool rightToLeft,
+                       qreal lineHeightEms)
 {
     QFont font(family);
     font.setPixelSize(pixelSize);
     font.setHintingPreference(QFont::PreferFullHinting);
     const QFontMetricsF metrics(font);
-    const qreal lineHeight = metrics.lineSpacing();
+    const qreal lineHeight = lineHeightEms > 0 ? lineHeightEms * pixelSize : metrics.lineSpacing();
     qreal width = 0;
     for (const QString &line : lines)
         width = std::max(width, metrics.boundingRect(line).width() + metrics.averageCharWidth());

@@ -7,6 +7,7 @@
 #include "windows/SelectionOverlayView.h"
 #include "windows/SelectionOverlayWindow.h"
 
+#include "DesktopInputLock.h"
 #include "TestSupport.h"
 
 #include <QFont>
@@ -97,6 +98,8 @@ TEST_P(SelectionOverlayOnX11, DimHoleBorderThenAnUndimmedCapture)
 {
     if (!testsupport::inDesktopSession())
         GTEST_SKIP() << "needs the private desktop session";
+    const DesktopInputLock input;
+    ASSERT_TRUE(input.isLocked());
     const bool withCompositor = GetParam();
     CompositorProcess compositor;
     if (withCompositor && !compositor.start())
@@ -182,6 +185,8 @@ TEST_P(SelectionOverlayOnX11, EscapeArrivesThroughTheGrab)
 {
     if (!testsupport::inDesktopSession())
         GTEST_SKIP() << "needs the private desktop session";
+    const DesktopInputLock input;
+    ASSERT_TRUE(input.isLocked());
     CompositorProcess compositor;
     if (GetParam() && !compositor.start())
         GTEST_SKIP() << "xcompmgr is not available";
