@@ -2,6 +2,7 @@
 #include "core/TextGrabber.h"
 
 #include "DesktopInputLock.h"
+#include "GrabberFixtureProgram.h"
 #include "TestSupport.h"
 #include "platform/Preferences.h"
 
@@ -69,33 +70,6 @@ QByteArray clipboardAs(const QString &type)
                 type});
 }
 
-class Fixture {
-public:
-    explicit Fixture(const QStringList &args, const QString &resourceName = QStringLiteral("grabber_fixture"))
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("RESOURCE_NAME"), resourceName);
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        m_process.setProcessEnvironment(env);
-        QObject::connect(&m_process, &QProcess::readyReadStandardOutput, [this] {
-            while (m_process.canReadLine())
-                m_lines << QString::fromUtf8(m_process.readLine()).trimmed();
-        });
-        m_process.start(QStringLiteral(QUILLORA_BINARY_DIR "/tests/fixtures/grabber_fixture"), args);
-    }
-    ~Fixture()
-    {
-        m_process.kill();
-        m_process.waitForFinished(3000);
-    }
-    bool waitReady() { return testsupport::waitFor([this] { return m_lines.contains(QStringLiteral("ready")); }, 10000); }
-    int copyKeys() const { return int(m_lines.count(QStringLiteral("copy-key"))); }
-
-private:
-    QProcess m_process;
-    QStringList m_lines;
-};
-
 struct Outcome {
     bool done = false;
     bool cancelled = false;
@@ -140,7 +114,7 @@ protected:
 
 TEST_F(TextGrabberX, PrimaryOfTheActiveWindowIsTakenWithoutAKeystroke)
 {
-    Fixture app({QStringLiteral("--primary"), QStringLiteral("  words selected in the active window  ")});
+    GrabberFixtureProgram app({QStringLiteral("--primary"), QStringLiteral("  words selected in the active window  ")});
     ASSERT_TRUE(app.waitReady());
     const Outcome out = grab();
     EXPECT_EQ(out.text, QStringLiteral("  words selected in the active window  ")) << "untrimmed";
@@ -151,9 +125,9 @@ TEST_F(TextGrabberX, PrimaryOfTheActiveWindowIsTakenWithoutAKeystroke)
 
 TEST_F(TextGrabberX, PrimaryOfAnInactiveWindowIsIgnored)
 {
-    Fixture stale({QStringLiteral("--primary"), QStringLiteral("left behind elsewhere"), QStringLiteral("--no-focus")});
+    GrabberFixtureProgram stale({QStringLiteral("--primary"), QStringLiteral("left behind elsewhere"), QStringLiteral("--no-focus")});
     ASSERT_TRUE(stale.waitReady());
-    Fixture active({QStringLiteral("--copy"), QStringLiteral("copied from the active window")});
+    GrabberFixtureProgram active({QStringLiteral("--copy"), QStringLiteral("copied from the active window")});
     ASSERT_TRUE(active.waitReady());
     offerClipboard(QStringLiteral("UTF8_STRING"), "what the user had");
 
@@ -166,7 +140,7 @@ TEST_F(TextGrabberX, PrimaryOfAnInactiveWindowIsIgnored)
 
 TEST_F(TextGrabberX, ACopyOnTheThirdPoll)
 {
-    Fixture app({QStringLiteral("--copy"), QStringLiteral("a selection longer than fifty characters, returned "
+    GrabberFixtureProgram app({QStringLiteral("--copy"), QStringLiteral("a selection longer than fifty characters, returned "
                                                           "whole and not cut at all"),
                  QStringLiteral("--delay"), QStringLiteral("125")});
     ASSERT_TRUE(app.waitReady());
@@ -179,7 +153,7 @@ TEST_F(TextGrabberX, ACopyOnTheThirdPoll)
 
 TEST_F(TextGrabberX, AProgramThatIgnoresTheKeyLeavesTheClipboardAsItWas)
 {
-    Fixture app({});
+    GrabberFixtureProgram app({});
     ASSERT_TRUE(app.waitReady());
     // Right before the shortcut, so that the notice of this change may still be on its way: it must not pass for
     // the copy.
@@ -203,7 +177,7 @@ TEST_F(TextGrabberX, AnImageOnTheClipboardSurvives)
     image.save(&buffer, "PNG");
     offerClipboard(QStringLiteral("image/png"), png);
 
-    Fixture app({QStringLiteral("--copy"), QStringLiteral("some text")});
+    GrabberFixtureProgram app({QStringLiteral("--copy"), QStringLiteral("some text")});
     ASSERT_TRUE(app.waitReady());
     const Outcome out = grab();
     EXPECT_EQ(out.text, QStringLiteral("some text"));
@@ -214,7 +188,7 @@ TEST_F(TextGrabberX, ClipboardFormatsOverTheSizeCapAreLeftOut)
 {
     offerClipboard(QStringLiteral("image/png"), QByteArray(4096, 'x'));
     grabber.setClipboardSizeCap(1000);
-    Fixture app({QStringLiteral("--copy"), QStringLiteral("copied")});
+    GrabberFixtureProgram app({QStringLiteral("--copy"), QStringLiteral("copied")});
     ASSERT_TRUE(app.waitReady());
     EXPECT_EQ(grab().text, QStringLiteral("copied"));
     EXPECT_TRUE(clipboardAs(QStringLiteral("image/png")).isEmpty());
@@ -244,7 +218,7 @@ TEST_F(TextGrabberX, TerminalsGetNoKeystroke)
             Preferences::setText(TextGrabber::terminalClassesKey(), *c.list);
         else
             Preferences::remove(TextGrabber::terminalClassesKey());
-        Fixture app({QStringLiteral("--class"), c.className, QStringLiteral("--copy"), QStringLiteral("output")},
+        GrabberFixtureProgram app({QStringLiteral("--class"), c.className, QStringLiteral("--copy"), QStringLiteral("output")},
                     c.resourceName);
         ASSERT_TRUE(app.waitReady()) << c.why;
         const Outcome out = grab();
@@ -258,7 +232,7 @@ TEST_F(TextGrabberX, CancellationAnswersAtOnceAndStillUndoesALateCopy)
 {
     offerClipboard(QStringLiteral("UTF8_STRING"), "mine");
     // The copy lands after the cancellation, well inside the polling window.
-    Fixture app({QStringLiteral("--copy"), QStringLiteral("late copy"), QStringLiteral("--delay"),
+    GrabberFixtureProgram app({QStringLiteral("--copy"), QStringLiteral("late copy"), QStringLiteral("--delay"),
                  QStringLiteral("150")});
     ASSERT_TRUE(app.waitReady());
     const TaskHandle task = TaskHandle::create();

@@ -8,6 +8,7 @@
 #include "shell/DoubleCopyFilter.h"
 
 #include "DesktopInputLock.h"
+#include "DesktopInput.h"
 #include "TestSupport.h"
 
 #include <QApplication>
@@ -19,21 +20,10 @@
 
 namespace {
 
-// Runs xdotool while our event loop keeps turning, so each event is counted when it arrives, as in the program.
-void xdotool(const QStringList &args)
-{
-    QProcess p;
-    p.start(QStringLiteral("xdotool"), args);
-    ASSERT_TRUE(testsupport::waitFor([&] { return p.state() == QProcess::NotRunning; }, 10000));
-    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-}
+using testsupport::settle;
+using testsupport::xdotool;
 
-void settle(int ms = 200)
-{
-    QDeadlineTimer deadline(ms);
-    while (!deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
+
 
 class MonitorsX : public ::testing::Test {
 protected:

@@ -4,6 +4,7 @@
 
 #include "DesktopInputLock.h"
 #include "LogCapture.h"
+#include "DesktopInput.h"
 #include "TestSupport.h"
 #include "core/ShortcutNames.h"
 #include "platform/Preferences.h"
@@ -17,25 +18,14 @@
 
 namespace {
 
+using testsupport::settle;
+using testsupport::xdotool;
+
 // The E key by its key code: a lone "keyup e" while Shift is held makes xdotool look for a key giving "e" in
 // that state and release a remapped spare key instead.
 const QString kKeycodeE = QStringLiteral("26");
 
-void xdotool(const QStringList &args)
-{
-    QProcess p;
-    p.start(QStringLiteral("xdotool"), args);
-    ASSERT_TRUE(p.waitForFinished(10000));
-    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-}
 
-// Lets the X server and our connection exchange what is pending.
-void settle(int ms = 150)
-{
-    QDeadlineTimer deadline(ms);
-    while (!deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
 
 class GlobalShortcutsX : public ::testing::Test {
 protected:

@@ -8,6 +8,7 @@
 #include "windows/SelectionOverlayWindow.h"
 
 #include "DesktopInputLock.h"
+#include "CompositorProcess.h"
 #include "TestSupport.h"
 
 #include <QFont>
@@ -52,31 +53,6 @@ public:
     }
 };
 
-// Runs a compositing manager for the life of the object.
-class CompositorProcess {
-public:
-    bool start()
-    {
-        const QString program = QStandardPaths::findExecutable(QStringLiteral("xcompmgr"));
-        if (program.isEmpty())
-            return false;
-        m_process.start(program, {});
-        return m_process.waitForStarted() && testsupport::waitFor([] { return Compositor::isRunning(); }, 5000);
-    }
-    ~CompositorProcess()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.terminate();
-            if (!m_process.waitForFinished(3000))
-                m_process.kill();
-            m_process.waitForFinished(3000);
-        }
-        testsupport::waitFor([] { return !Compositor::isRunning(); }, 3000);
-    }
-
-private:
-    QProcess m_process;
-};
 
 bool near(QRgb a, QColor b, int tolerance = 3)
 {

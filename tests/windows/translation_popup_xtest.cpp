@@ -11,6 +11,7 @@
 #include "windows/TranslationPopupWindow.h"
 
 #include "DesktopInputLock.h"
+#include "CompositorProcess.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -32,30 +33,6 @@ bool xdotool(const QStringList &arguments)
     return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0;
 }
 
-class CompositorProcess {
-public:
-    bool start()
-    {
-        const QString program = QStandardPaths::findExecutable(QStringLiteral("xcompmgr"));
-        if (program.isEmpty())
-            return false;
-        m_process.start(program, {});
-        return m_process.waitForStarted() && testsupport::waitFor([] { return Compositor::isRunning(); }, 5000);
-    }
-    ~CompositorProcess()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.terminate();
-            if (!m_process.waitForFinished(3000))
-                m_process.kill();
-            m_process.waitForFinished(3000);
-        }
-        testsupport::waitFor([] { return !Compositor::isRunning(); }, 3000);
-    }
-
-private:
-    QProcess m_process;
-};
 
 bool near(QRgb a, QColor b, int tolerance = 4)
 {
