@@ -1,5 +1,7 @@
 #include "platform/X11SelectedTextPlatform.h"
 
+#include "platform/Clipboard.h"
+
 #include "platform/KeyCombination.h"
 #include "platform/Log.h"
 #include "platform/SyntheticKeys.h"
@@ -244,13 +246,7 @@ bool X11SelectedTextPlatform::clipboardChangedSince(const ClipboardMark &mark)
 
 std::optional<QString> X11SelectedTextPlatform::clipboardText()
 {
-    QClipboard *clipboard = QGuiApplication::clipboard();
-    if (!clipboard)
-        return std::nullopt;
-    const QMimeData *data = clipboard->mimeData(QClipboard::Clipboard);
-    if (!data || !data->hasText())
-        return std::nullopt;
-    return data->text();
+    return Clipboard::readPlainText();
 }
 
 ClipboardSnapshot X11SelectedTextPlatform::snapshotClipboard(qint64 sizeCap)
