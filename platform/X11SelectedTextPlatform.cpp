@@ -1,7 +1,6 @@
 #include "platform/X11SelectedTextPlatform.h"
 
 #include "platform/Clipboard.h"
-
 #include "platform/KeyCombination.h"
 #include "platform/Log.h"
 #include "platform/SyntheticKeys.h"
