@@ -286,7 +286,7 @@ int main(int argc, char **argv)
     std::printf("ratio to the minimal program: start-up %.2fx, idle memory %.2fx (target: at most 1.5x each)\n",
                 startupRatio, memoryRatio);
     std::printf("after the first screen translation: %.2fx the minimal program's idle memory (Tesseract's models for "
-                "script detection, Korean, Latin and Vietnamese, and the Apertium pipeline; no target)\n",
+                "script detection, Korean, Latin and Vietnamese, kept warm; no target)\n",
                 median(warm) / median(subjects[0].memory));
     XCloseDisplay(display);
     return startupRatio <= 1.5 && memoryRatio <= 1.5 ? 0 : 1;
