@@ -21,6 +21,20 @@ function(quillora_folder_library target folder)
     set(sources ${stub})
   endif()
   add_library(${target} STATIC ${sources})
+  # A file that appears later is found by the glob on the next build, but the moc step of an existing build
+  # folder would not look at it (it only watches the headers it scanned before): when the list of files changes,
+  # drop the moc step's stamp so that it scans the folder again.
+  string(SHA256 listing "${sources}")
+  set(listing_file ${CMAKE_BINARY_DIR}/CMakeFiles/${target}.sources.sha256)
+  if(EXISTS ${listing_file})
+    file(READ ${listing_file} previous)
+  else()
+    set(previous "")
+  endif()
+  if(NOT previous STREQUAL listing)
+    file(REMOVE ${CMAKE_BINARY_DIR}/${target}_autogen/timestamp)
+    file(WRITE ${listing_file} "${listing}")
+  endif()
   target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
   target_compile_options(${target} PRIVATE ${QUILLORA_WARNINGS})
   target_compile_definitions(${target} PUBLIC QT_NO_KEYWORDS QT_USE_QSTRINGBUILDER

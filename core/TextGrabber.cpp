@@ -100,19 +100,26 @@ Async<std::optional<QString>> TextGrabber::grabSelectedText(TaskHandle task)
 {
     auto copy = std::make_shared<Copy>();
     copy->task = task;
-    Async<std::optional<QString>> future = copy->promise.future();
     m_lastPollCount = 0;
+    // Everything starts on the next turn of the event loop, once selection and clipboard change notices
+    // already on their way have been applied: neither an earlier change counts as the copy nor a stale view of
+    // a selection or of the clipboard is read.
+    QTimer::singleShot(0, this, [this, copy] { begin(copy); });
+    return copy->promise.future();
+}
 
-    if (task.isCancelled()) {
+void TextGrabber::begin(const std::shared_ptr<Copy> &copy)
+{
+    if (copy->task.isCancelled()) {
         copy->promise.reject(CancellationError());
-        return future;
+        return;
     }
 
     if (const std::optional<QString> selected = m_platform->activeWindowSelection(); selected && !selected->isEmpty()) {
         qCDebug(lcTextGrabber).noquote() << "Accessibility API로 텍스트 획득:"
                                          << redacted(lcTextGrabber, logPrefix(*selected));
         copy->promise.resolve(*selected);
-        return future;
+        return;
     }
 
     const std::optional<WindowClass> active = m_platform->activeWindowClass();
@@ -120,21 +127,13 @@ Async<std::optional<QString>> TextGrabber::grabSelectedText(TaskHandle task)
         qCDebug(lcTextGrabber).noquote() << "터미널 창에는 Ctrl+C를 보내지 않음:" << active->className;
         qCDebug(lcTextGrabber) << "선택된 텍스트를 가져올 수 없음";
         copy->promise.resolve(std::nullopt);
-        return future;
+        return;
     }
-
-    // The snapshot is taken on the next turn of the event loop, once change notices already on their way
-    // have been applied, so that neither an earlier change counts as the copy nor a stale view is kept.
-    QTimer::singleShot(0, this, [this, copy] { startCopy(copy); });
-    return future;
+    startCopy(copy);
 }
 
 void TextGrabber::startCopy(const std::shared_ptr<Copy> &copy)
 {
-    if (copy->task.isCancelled()) {
-        copy->promise.reject(CancellationError());
-        return;
-    }
     copy->snapshot = m_platform->snapshotClipboard(m_sizeCap);
     copy->mark = m_platform->markClipboard();
     if (!m_platform->sendCopyKeystroke()) {

@@ -52,6 +52,7 @@ public:
 
 private:
     struct Copy;
+    void begin(const std::shared_ptr<Copy> &copy);
     void startCopy(const std::shared_ptr<Copy> &copy);
     void poll(const std::shared_ptr<Copy> &copy);
     void finishCopy(const std::shared_ptr<Copy> &copy);

@@ -1,6 +1,7 @@
 #include "platform/GlobalKeyMonitor.h"
 
 #include "platform/KeyCombination.h"
+#include "platform/SyntheticKeys.h"
 #include "platform/X11Windows.h"
 #include "platform/XInputRawEvents.h"
 
@@ -31,6 +32,8 @@ bool GlobalKeyMonitor::isWorking() const
 
 void GlobalKeyMonitor::onKeyPressed(quint32 keycode)
 {
+    if (SyntheticKeys::takePress(keycode))
+        return; // typed by this program itself
     GlobalKeyEvent event;
     event.x11Keycode = keycode;
     event.key = KeyCombination::keyAtPosition(keycode).value_or(Qt::Key_unknown);

@@ -10,7 +10,8 @@ class XInputRawEvents;
 // Key presses anywhere on the desktop, from XInput2 raw key events, while active. The X server's raw events
 // carry no modifier state and no window: the modifiers are tracked from the stream's own presses and releases,
 // and each press tells whether the keyboard focus is in one of this program's windows, so the receiver can
-// ignore the presses meant for them. Raw events never auto-repeat: a held key is one press.
+// ignore the presses meant for them. Raw events never auto-repeat: a held key is one press. The keys this
+// program types itself (the selected-text grabber's Ctrl+C) are left out.
 //
 // Inactive (the default), it holds no X connection and sees nothing.
 class GlobalKeyMonitor : public QObject {

@@ -171,24 +171,25 @@ void GlobalShortcuts::pauseWhileFocused(QWidget *recorder)
     if (!recorder)
         return;
     recorder->installEventFilter(this);
+    connect(recorder, &QObject::destroyed, this, [this](QObject *gone) {
+        if (m_focusedRecorders.remove(gone))
+            resume();
+    });
     if (recorder->hasFocus() && !m_focusedRecorders.contains(recorder)) {
-        m_focusedRecorders.append(recorder);
+        m_focusedRecorders.insert(recorder);
         pause();
     }
 }
 
 bool GlobalShortcuts::eventFilter(QObject *watched, QEvent *event)
 {
-    auto *widget = qobject_cast<QWidget *>(watched);
-    if (widget) {
-        const bool has = m_focusedRecorders.contains(widget);
+    if (qobject_cast<QWidget *>(watched)) {
+        const bool has = m_focusedRecorders.contains(watched);
         if (event->type() == QEvent::FocusIn && !has) {
-            m_focusedRecorders.append(widget);
+            m_focusedRecorders.insert(watched);
             pause();
-        } else if ((event->type() == QEvent::FocusOut || event->type() == QEvent::Hide ||
-                    event->type() == QEvent::Destroy) &&
-                   has) {
-            m_focusedRecorders.removeAll(widget);
+        } else if ((event->type() == QEvent::FocusOut || event->type() == QEvent::Hide) && has) {
+            m_focusedRecorders.remove(watched);
             resume();
         }
     }

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QStringList>
 
 #include <functional>
@@ -102,7 +103,7 @@ private:
     KeyGrabber *m_grabber = nullptr;
     QList<Entry> m_names;
     QList<Action> m_actions;
-    QList<QPointer<QWidget>> m_focusedRecorders;
+    QSet<const QObject *> m_focusedRecorders; // identities only, never dereferenced
     int m_nextActionId = 1;
     int m_pauseCount = 0;
 };

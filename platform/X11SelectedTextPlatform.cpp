@@ -2,6 +2,7 @@
 
 #include "platform/KeyCombination.h"
 #include "platform/Log.h"
+#include "platform/SyntheticKeys.h"
 #include "platform/X11Windows.h"
 
 #include <QClipboard>
@@ -205,8 +206,11 @@ bool X11SelectedTextPlatform::sendCopyKeystroke()
     std::free(keymap);
     std::free(mapping);
 
-    if (!controlHeld)
+    if (!controlHeld) {
+        SyntheticKeys::notePress(controlL);
         xcb_test_fake_input(c, XCB_KEY_PRESS, controlL, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    }
+    SyntheticKeys::notePress(keyC);
     xcb_test_fake_input(c, XCB_KEY_PRESS, keyC, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
     xcb_test_fake_input(c, XCB_KEY_RELEASE, keyC, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
     if (!controlHeld)

@@ -160,8 +160,15 @@ struct XcbKeyGrabber::Impl {
 
     std::optional<xcb_keycode_t> keycodeOf(Qt::Key key) const
     {
-        if (const auto position = KeyCombination::positionOf(key))
-            return xcb_keycode_t(*position);
+        if (const auto position = KeyCombination::positionOf(key)) {
+            // A keymap that maps nothing on the position is not numbered like the usual ones: find the key by
+            // its US-layout symbol there (Qt's codes of these keys are their Latin-1 characters).
+            if (!symbols || xcb_key_symbols_get_keysym(symbols, xcb_keycode_t(*position), 0) != XCB_NO_SYMBOL)
+                return xcb_keycode_t(*position);
+            const quint32 latin1 = (key >= Qt::Key_A && key <= Qt::Key_Z) ? quint32(key) + 0x20 : quint32(key);
+            const std::vector<xcb_keycode_t> codes = keycodesOf(latin1);
+            return codes.empty() ? std::optional<xcb_keycode_t>(xcb_keycode_t(*position)) : codes.front();
+        }
         const std::vector<xcb_keycode_t> codes = keycodesOf(symbolOf(key));
         if (codes.empty())
             return std::nullopt;

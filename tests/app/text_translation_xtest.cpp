@@ -50,6 +50,7 @@ QString clipboardText()
 }
 
 struct Row {
+    int count = 0; // of all entries
     QString sourceText;
     QString translatedText;
     QString errorMessage;
@@ -66,10 +67,11 @@ std::optional<Row> newestHistoryRow()
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
         if (db.open()) {
             QSqlQuery query(db);
-            if (query.exec(QStringLiteral("SELECT sourceText, translatedText, errorMessage FROM TranslationRecord "
-                                          "ORDER BY timestamp DESC LIMIT 1")) &&
+            if (query.exec(QStringLiteral("SELECT (SELECT COUNT(*) FROM TranslationRecord), sourceText, translatedText, "
+                                          "errorMessage FROM TranslationRecord ORDER BY timestamp DESC LIMIT 1")) &&
                 query.next())
-                row = Row{query.value(0).toString(), query.value(1).toString(), query.value(2).toString()};
+                row = Row{query.value(0).toInt(), query.value(1).toString(), query.value(2).toString(),
+                          query.value(3).toString()};
         }
         db.close();
     }
@@ -144,10 +146,12 @@ protected:
             << m_output.constData();
     }
 
-    void expectTheTranslation()
+    // Waits for the history to hold `rows` entries, the newest being the sentence's translation.
+    void expectTheTranslation(int rows = 1)
     {
         std::optional<Row> row;
-        ASSERT_TRUE(testsupport::waitFor([&] { return (row = newestHistoryRow()).has_value(); }, 60000))
+        ASSERT_TRUE(testsupport::waitFor([&] { return (row = newestHistoryRow()).has_value() && row->count >= rows; },
+                                         60000))
             << "no history entry; program output:\n"
             << QByteArray(m_output + m_program.readAllStandardError()).constData();
         ASSERT_TRUE(row->errorMessage.isEmpty()) << qPrintable(row->errorMessage);
@@ -165,18 +169,31 @@ protected:
 
 TEST_F(TextTranslation, DragShortcutTranslatesTheSelectionOfTheActiveWindow)
 {
+    struct Case {
+        const char *name;
+        QStringList options; // of the other program
+        int copyKeys;        // the synthetic Ctrl+C it received
+    };
+    const Case cases[] = {
+        {"its PRIMARY selection, read without a keystroke", {QStringLiteral("--primary"), kSentence}, 0},
+        {"no PRIMARY: it answers the synthetic Ctrl+C", {QStringLiteral("--copy"), kSentence}, 1},
+    };
     Preferences::remove(kModeKey);
     startProgram();
     DesktopInputLock input;
     ASSERT_TRUE(input.isLocked());
-    OtherProgram other({QStringLiteral("--primary"), kSentence});
-    ASSERT_TRUE(other.waitReady());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<Row> before = newestHistoryRow();
+        OtherProgram other(c.options);
+        ASSERT_TRUE(other.waitReady());
 
-    xdotool({QStringLiteral("keydown"), QStringLiteral("ctrl+alt+z")});
-    xdotool({QStringLiteral("keyup"), kKeycodeZ});
-    xdotool({QStringLiteral("keyup"), QStringLiteral("ctrl+alt")});
-    expectTheTranslation();
-    EXPECT_EQ(other.copyKeys(), 0) << "the selection was read without a keystroke";
+        xdotool({QStringLiteral("keydown"), QStringLiteral("ctrl+alt+z")});
+        xdotool({QStringLiteral("keyup"), kKeycodeZ});
+        xdotool({QStringLiteral("keyup"), QStringLiteral("ctrl+alt")});
+        expectTheTranslation((before ? before->count : 0) + 1);
+        EXPECT_EQ(other.copyKeys(), c.copyKeys);
+    }
 }
 
 TEST_F(TextTranslation, DoubleCtrlCInAnotherWindowTranslatesTheClipboard)

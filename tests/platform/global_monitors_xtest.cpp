@@ -2,6 +2,7 @@
 // monitors, the double Ctrl+C filter and pairing.
 #include "platform/GlobalClickMonitor.h"
 #include "platform/GlobalKeyMonitor.h"
+#include "platform/X11SelectedTextPlatform.h"
 #include "platform/X11Windows.h"
 #include "shell/DoubleCopyDetector.h"
 #include "shell/DoubleCopyFilter.h"
@@ -115,6 +116,19 @@ TEST_F(MonitorsX, PressesInOurOwnWindowAreIgnored)
     xdotool({QStringLiteral("key"), QStringLiteral("ctrl+c"), QStringLiteral("ctrl+c")});
     EXPECT_TRUE(testsupport::waitFor([&] { return pairs == 1; }, 3000)) << "with the focus elsewhere it counts";
     EXPECT_FALSE(seen.last().ownWindowFocused);
+}
+
+TEST_F(MonitorsX, OurOwnCopyKeystrokeIsNoPressOfTheUser)
+{
+    watchDoubleCopy();
+    X11SelectedTextPlatform desktop;
+    ASSERT_TRUE(desktop.sendCopyKeystroke());
+    ASSERT_TRUE(desktop.sendCopyKeystroke());
+    settle(300);
+    EXPECT_EQ(pairs, 0) << "the grabber's two quick copies are not a double Ctrl+C";
+    EXPECT_TRUE(seen.isEmpty());
+    xdotool({QStringLiteral("key"), QStringLiteral("ctrl+c"), QStringLiteral("ctrl+c")});
+    EXPECT_TRUE(testsupport::waitFor([&] { return pairs == 1; }, 3000)) << "the user's own presses still count";
 }
 
 TEST_F(MonitorsX, InactiveSeesNothing)

@@ -154,6 +154,15 @@ TEST_F(GlobalShortcutsTest, DisablePauseAndTheRecorder)
     shortcuts->resume();
     EXPECT_FALSE(shortcuts->isPaused());
     EXPECT_TRUE(grabber->grabs().contains(kCtrlAltZ));
+
+    // A recorder deleted while it has the focus ends its pause.
+    auto *doomed = new QLineEdit(&window);
+    shortcuts->pauseWhileFocused(doomed);
+    doomed->show();
+    doomed->setFocus();
+    ASSERT_TRUE(testsupport::waitFor([&] { return shortcuts->isPaused(); }, 2000));
+    delete doomed;
+    EXPECT_FALSE(shortcuts->isPaused());
 }
 
 TEST_F(GlobalShortcutsTest, AGrabHeldByAnotherProgramIsReportedClearly)
