@@ -11,7 +11,7 @@
 #include "core/VisionOCRProvider.h"
 #include "platform/OpenMpThreadLimit.h"
 #include "platform/Screens.h"
-#include "platform/TesseractRecognizer.h"
+#include "platform/tesseract/TesseractRecognizer.h"
 
 #include <QApplication>
 #include <QLabel>

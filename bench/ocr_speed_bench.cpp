@@ -5,8 +5,8 @@
 #include "TextFixture.h"
 
 #include "platform/OpenMpThreadLimit.h"
-#include "platform/TesseractEngine.h"
-#include "platform/TesseractRecognizer.h"
+#include "platform/tesseract/TesseractEngine.h"
+#include "platform/tesseract/TesseractRecognizer.h"
 
 #include <QApplication>
 #include <QProcess>

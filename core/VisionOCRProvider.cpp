@@ -2,7 +2,7 @@
 
 #include "core/OCRError.h"
 #include "platform/Log.h"
-#include "platform/TesseractRecognizer.h"
+#include "platform/TextRecognizerFactory.h"
 
 #include <QStringList>
 
@@ -16,7 +16,7 @@ Async<OCRResult> VisionOCRProvider::recognizeText(const QImage &image)
     if (image.isNull() || image.width() == 0 || image.height() == 0)
         return Async<OCRResult>::rejected(OCRError::noTextFound());
     if (!m_recognizer)
-        m_recognizer = TesseractRecognizer::shared();
+        m_recognizer = TextRecognizerFactory::shared();
 
     Promise<OCRResult> promise;
     m_recognizer->recognize(image).then(this, [promise](Result<RecognizedText> read) {

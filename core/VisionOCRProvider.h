@@ -14,7 +14,7 @@ class VisionOCRProvider : public QObject, public OCRProvider {
     Q_OBJECT
 
 public:
-    // Without a recognizer, the program's shared Tesseract one is used (created at the first recognition).
+    // Without a recognizer, the program's shared one is used (its module is loaded at the first recognition).
     explicit VisionOCRProvider(TextRecognizerPtr recognizer = nullptr, QObject *parent = nullptr);
 
     Async<OCRResult> recognizeText(const QImage &image) override;

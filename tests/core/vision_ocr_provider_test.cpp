@@ -1,7 +1,7 @@
 #include "core/OCRError.h"
 #include "core/VisionOCRProvider.h"
-#include "platform/TesseractEngine.h"
-#include "platform/TesseractRecognizer.h"
+#include "platform/tesseract/TesseractEngine.h"
+#include "platform/tesseract/TesseractRecognizer.h"
 
 #include "TestSupport.h"
 #include "TextFixture.h"

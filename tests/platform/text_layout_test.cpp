@@ -1,5 +1,5 @@
-#include "platform/TesseractRecognizer.h"
-#include "platform/TextBlocks.h"
+#include "platform/tesseract/TesseractRecognizer.h"
+#include "platform/tesseract/TextBlocks.h"
 
 #include "TestSupport.h"
 #include "TextFixture.h"

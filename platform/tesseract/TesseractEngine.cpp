@@ -1,4 +1,4 @@
-#include "platform/TesseractEngine.h"
+#include "platform/tesseract/TesseractEngine.h"
 
 #include "platform/Log.h"
 

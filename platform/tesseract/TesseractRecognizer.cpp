@@ -1,8 +1,8 @@
-#include "platform/TesseractRecognizer.h"
+#include "platform/tesseract/TesseractRecognizer.h"
 
 #include "platform/Log.h"
-#include "platform/TesseractEngine.h"
-#include "platform/TextBlocks.h"
+#include "platform/tesseract/TesseractEngine.h"
+#include "platform/tesseract/TextBlocks.h"
 
 #include <QCoreApplication>
 #include <QDir>

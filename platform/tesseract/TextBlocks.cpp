@@ -1,4 +1,4 @@
-#include "platform/TextBlocks.h"
+#include "platform/tesseract/TextBlocks.h"
 
 #include <algorithm>
 #include <optional>
