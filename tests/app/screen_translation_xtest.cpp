@@ -1,7 +1,6 @@
 // The main road, end to end, with the real program in the private desktop session: Alt+Shift+E released, a real
 // drag over a window that shows an English sentence, and the Spanish translation made on the device read back from
 // the history file and the clipboard.
-#include "platform/Preferences.h"
 #include "DesktopInput.h"
 #include "DesktopInputLock.h"
 #include "HistoryRow.h"
@@ -35,9 +34,7 @@ protected:
     {
         if (!testsupport::inDesktopSession())
             GTEST_SKIP() << "needs the private desktop session";
-        Preferences::setText(QStringLiteral("com.quillora.hasCompletedOnboarding"), QStringLiteral("true"));
-        Preferences::setText(QStringLiteral("com.quillora.sourceLanguageCode"), QStringLiteral("en"));
-        Preferences::setText(QStringLiteral("com.quillora.targetLanguageCode"), QStringLiteral("es"));
+        QuilloraProgram::setUpEnglishToSpanishUser();
     }
 
     QuilloraProgram m_program;

@@ -27,9 +27,7 @@ protected:
     {
         if (!testsupport::inDesktopSession())
             GTEST_SKIP() << "needs the private desktop session";
-        Preferences::setText(QStringLiteral("com.quillora.hasCompletedOnboarding"), QStringLiteral("true"));
-        Preferences::setText(QStringLiteral("com.quillora.sourceLanguageCode"), QStringLiteral("en"));
-        Preferences::setText(QStringLiteral("com.quillora.targetLanguageCode"), QStringLiteral("es"));
+        QuilloraProgram::setUpEnglishToSpanishUser();
     }
     void TearDown() override { Preferences::remove(kModeKey); }
 

@@ -1,5 +1,6 @@
 #include "QuilloraProgram.h"
 
+#include "platform/Preferences.h"
 #include "TestSupport.h"
 
 QuilloraProgram::QuilloraProgram() = default;
@@ -38,4 +39,11 @@ QByteArray QuilloraProgram::output()
 {
     m_output += m_process.readAllStandardError();
     return m_output;
+}
+
+void QuilloraProgram::setUpEnglishToSpanishUser()
+{
+    Preferences::setText(QStringLiteral("com.quillora.hasCompletedOnboarding"), QStringLiteral("true"));
+    Preferences::setText(QStringLiteral("com.quillora.sourceLanguageCode"), QStringLiteral("en"));
+    Preferences::setText(QStringLiteral("com.quillora.targetLanguageCode"), QStringLiteral("es"));
 }

@@ -22,6 +22,9 @@ public:
 
     QProcess &process() { return m_process; }
 
+    // The settings of a user who finished onboarding and translates English into Spanish.
+    static void setUpEnglishToSpanishUser();
+
 private:
     QTemporaryDir m_runtime;
     QProcess m_process;
