@@ -1,8 +1,8 @@
 // The quillora program: a tray application without a main window.
-#include "core/UiLanguage.h"
-#include "platform/Log.h"
-#include "platform/OpenMpThreadLimit.h"
-#include "platform/SingleInstanceLock.h"
+#include "core/settings/UiLanguage.h"
+#include "platform/log/Log.h"
+#include "platform/program/SingleInstanceLock.h"
+#include "platform/recognition/OpenMpThreadLimit.h"
 #include "shell/AppDelegate.h"
 #include "shell/StatusItem.h"
 

@@ -1,7 +1,7 @@
 // On-device translation latency: a request to the warm Apertium pipeline against one `apertium -u MODE`
 // command per request, on the same sentences. Target: warm at most 0.1 x the command's wall time.
-#include "platform/ApertiumModeTable.h"
-#include "platform/ApertiumTranslator.h"
+#include "platform/apertium/ApertiumModeTable.h"
+#include "platform/apertium/ApertiumTranslator.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -3,13 +3,13 @@
 //   bash scripts/desktop-session.sh build/bench/capture_bench
 #include "BenchSupport.h"
 
-#include "core/ScreenCapturer.h"
-#include "platform/Compositor.h"
-#include "platform/ScreenGrabber.h"
-#include "platform/Screens.h"
-#include "platform/X11ScreenGrabber.h"
-#include "windows/SelectionOverlayView.h"
-#include "windows/SelectionOverlayWindow.h"
+#include "core/capture/ScreenCapturer.h"
+#include "platform/screens/ScreenGrabber.h"
+#include "platform/screens/Screens.h"
+#include "platform/x11/Compositor.h"
+#include "platform/x11/X11ScreenGrabber.h"
+#include "windows/overlay/SelectionOverlayView.h"
+#include "windows/overlay/SelectionOverlayWindow.h"
 
 #include <QApplication>
 #include <QProcess>

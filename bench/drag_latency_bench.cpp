@@ -7,15 +7,15 @@
 //   bash scripts/desktop-session.sh build/bench/drag_latency_bench [RUNS]
 #include "BenchSupport.h"
 
-#include "core/AppSettings.h"
-#include "core/Language.h"
-#include "core/ScreenCapturer.h"
-#include "core/VisionOCRProvider.h"
+#include "core/capture/ScreenCapturer.h"
 #include "core/engines/TranslationBridge.h"
 #include "core/engines/TranslationBridgeView.h"
 #include "core/engines/TranslationProviderFactory.h"
-#include "platform/Preferences.h"
-#include "platform/Screens.h"
+#include "core/recognition/VisionOCRProvider.h"
+#include "core/settings/AppSettings.h"
+#include "core/settings/Language.h"
+#include "platform/preferences/Preferences.h"
+#include "platform/screens/Screens.h"
 
 #include <QApplication>
 #include <QDateTime>

@@ -7,10 +7,10 @@
 #include "Fixtures.h"
 #include "TextFixture.h"
 
-#include "core/ScreenCapturer.h"
-#include "core/VisionOCRProvider.h"
-#include "platform/OpenMpThreadLimit.h"
-#include "platform/Screens.h"
+#include "core/capture/ScreenCapturer.h"
+#include "core/recognition/VisionOCRProvider.h"
+#include "platform/recognition/OpenMpThreadLimit.h"
+#include "platform/screens/Screens.h"
 #include "platform/tesseract/TesseractRecognizer.h"
 
 #include <QApplication>

@@ -4,7 +4,7 @@
 #include "Fixtures.h"
 #include "TextFixture.h"
 
-#include "platform/OpenMpThreadLimit.h"
+#include "platform/recognition/OpenMpThreadLimit.h"
 #include "platform/tesseract/TesseractEngine.h"
 #include "platform/tesseract/TesseractRecognizer.h"
 

@@ -4,7 +4,7 @@
 // the program's own road: Alt+Shift+E and a real drag (xdotool) over a window that shows an English sentence,
 // translated to Spanish on the device.
 // Run inside the private desktop session (bench/run.sh), which provides the X server and a tray host.
-#include "platform/Preferences.h"
+#include "platform/preferences/Preferences.h"
 
 #include <QApplication>
 #include <QDir>

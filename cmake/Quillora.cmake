@@ -2,23 +2,22 @@
 
 set(QUILLORA_WARNINGS -Wall -Wextra -Wpedantic)
 
-# quillora_folder_library(<target> <folder> <link libs...>)
-# A static library of every .cpp below <folder>; headers are found from the source root ("core/Foo.h").
-function(quillora_folder_library target folder)
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
-    ${CMAKE_SOURCE_DIR}/${folder}/*.cpp ${CMAKE_SOURCE_DIR}/${folder}/*.h)
-  # core/async is a library of its own, below platform/.
-  if(NOT folder STREQUAL "core/async")
-    list(FILTER sources EXCLUDE REGEX "/core/async/")
-  endif()
-  # platform/tesseract is the code of the text-recognition module, a library of its own.
-  if(NOT folder STREQUAL "platform/tesseract")
-    list(FILTER sources EXCLUDE REGEX "/platform/tesseract/")
-  endif()
+# quillora_folder_library(<target> <link libs...>)
+# A static library of every .cpp and .h below the calling folder, except in subfolders that are libraries of their
+# own (they have a CMakeLists.txt). Headers are included from the source root ("core/pipeline/Foo.h").
+function(quillora_folder_library target)
+  set(folder ${CMAKE_CURRENT_SOURCE_DIR})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${folder}/*.cpp ${folder}/*.h)
+  file(GLOB_RECURSE own_lists CONFIGURE_DEPENDS ${folder}/*/CMakeLists.txt)
+  foreach(list IN LISTS own_lists)
+    get_filename_component(subfolder ${list} DIRECTORY)
+    list(FILTER sources EXCLUDE REGEX "^${subfolder}/")
+  endforeach()
   if(NOT sources)
+    file(RELATIVE_PATH name ${CMAKE_SOURCE_DIR} ${folder})
     set(stub ${CMAKE_BINARY_DIR}/stubs/${target}_empty.cpp)
     if(NOT EXISTS ${stub})
-      file(WRITE ${stub} "// ${folder} has no sources yet\n")
+      file(WRITE ${stub} "// ${name} has no sources yet\n")
     endif()
     set(sources ${stub})
   endif()
@@ -34,7 +33,7 @@ function(quillora_folder_library target folder)
     set(previous "")
   endif()
   if(NOT previous STREQUAL listing)
-    file(REMOVE ${CMAKE_BINARY_DIR}/${target}_autogen/timestamp)
+    file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/timestamp)
     file(WRITE ${listing_file} "${listing}")
   endif()
   target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})

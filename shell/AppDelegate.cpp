@@ -2,8 +2,8 @@
 
 #include "core/engines/TranslationBridge.h"
 #include "core/engines/TranslationBridgeView.h"
-#include "platform/AnalyticsClient.h"
-#include "platform/Log.h"
+#include "platform/log/Log.h"
+#include "platform/net/AnalyticsClient.h"
 #include "shell/AppOrchestrator.h"
 #include "shell/OnboardingCheck.h"
 

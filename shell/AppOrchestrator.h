@@ -1,10 +1,10 @@
 #pragma once
 
-#include "core/TranslationCoordinator.h"
-#include "platform/GlobalKeyEvent.h"
-#include "platform/ScreenRef.h"
-#include "shell/DoubleCopyDetector.h"
+#include "core/pipeline/TranslationCoordinator.h"
+#include "platform/monitors/GlobalKeyEvent.h"
+#include "platform/screens/ScreenRef.h"
 #include "shell/OrchestratorServices.h"
+#include "shell/triggers/DoubleCopyDetector.h"
 
 #include <QElapsedTimer>
 #include <QMap>

@@ -1,7 +1,7 @@
 #include "shell/OnboardingCheck.h"
 
-#include "core/AppSettings.h"
-#include "platform/Preferences.h"
+#include "core/settings/AppSettings.h"
+#include "platform/preferences/Preferences.h"
 
 namespace OnboardingCheck {
 

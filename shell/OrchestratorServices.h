@@ -1,10 +1,10 @@
 #pragma once
 
-#include "core/OCRProvider.h"
-#include "core/async/Async.h"
-#include "core/async/TaskHandle.h"
+#include "async/Async.h"
+#include "async/TaskHandle.h"
 #include "core/engines/TranslationProvider.h"
-#include "platform/GlobalKeyEvent.h"
+#include "core/recognition/OCRProvider.h"
+#include "platform/monitors/GlobalKeyEvent.h"
 
 #include <QMap>
 #include <QPointF>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ScreenRef.h"
+#include "platform/screens/ScreenRef.h"
 
 #include <QList>
 #include <QPointF>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/TranslationState.h"
-#include "platform/ScreenRef.h"
+#include "core/pipeline/TranslationState.h"
+#include "platform/screens/ScreenRef.h"
 
 #include <QRectF>
 

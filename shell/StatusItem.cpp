@@ -1,7 +1,7 @@
 #include "shell/StatusItem.h"
 
-#include "core/UiLanguage.h"
-#include "platform/ResourceFiles.h"
+#include "core/settings/UiLanguage.h"
+#include "platform/program/ResourceFiles.h"
 
 #include <QApplication>
 #include <QIcon>

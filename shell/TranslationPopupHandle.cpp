@@ -1,6 +1,6 @@
 #include "shell/TranslationPopupHandle.h"
 
-#include "windows/TranslationPopupWindow.h"
+#include "windows/popup/TranslationPopupWindow.h"
 
 TranslationPopupHandle::TranslationPopupHandle() : m_window(new TranslationPopupWindow())
 {

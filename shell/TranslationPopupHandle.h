@@ -2,9 +2,9 @@
 
 #include "shell/RequestPopup.h"
 
-#include "windows/PopupResizeGrip.h"
-#include "windows/TranslationPopupView.h"
-#include "windows/TranslationPopupWindow.h"
+#include "windows/popup/PopupResizeGrip.h"
+#include "windows/popup/TranslationPopupView.h"
+#include "windows/popup/TranslationPopupWindow.h"
 
 #include <QPointer>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/async/Async.h"
+#include "async/Async.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

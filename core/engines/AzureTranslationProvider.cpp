@@ -1,9 +1,9 @@
 #include "core/engines/AzureTranslationProvider.h"
 
-#include "core/AppSettings.h"
 #include "core/engines/CloudEngineSupport.h"
 #include "core/engines/StrictJsonReader.h"
 #include "core/engines/TranslationError.h"
+#include "core/settings/AppSettings.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -2,7 +2,7 @@
 
 #include "core/engines/JsonDecodingError.h"
 #include "core/engines/TranslationError.h"
-#include "platform/HttpClient.h"
+#include "platform/net/HttpClient.h"
 
 #include <QJsonParseError>
 

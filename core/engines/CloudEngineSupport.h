@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/async/Async.h"
-#include "core/async/Result.h"
-#include "platform/HttpRequest.h"
-#include "platform/HttpResponse.h"
+#include "async/Async.h"
+#include "async/Result.h"
+#include "platform/net/HttpRequest.h"
+#include "platform/net/HttpResponse.h"
 
 #include <QJsonDocument>
 #include <QString>

@@ -1,8 +1,8 @@
 #include "core/engines/DeepLTranslationProvider.h"
 
-#include "core/AppSettings.h"
 #include "core/engines/CloudEngineSupport.h"
 #include "core/engines/TranslationError.h"
+#include "core/settings/AppSettings.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/async/Error.h"
+#include "async/Error.h"
 
 // An answer whose JSON could not be read: not JSON at all, or (for strict decoding) a member missing or of
 // the wrong type. English only, like every fixed detail of the engines.

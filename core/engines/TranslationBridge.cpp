@@ -1,10 +1,10 @@
 #include "core/engines/TranslationBridge.h"
 
-#include "core/UiLanguage.h"
 #include "core/engines/TranslationError.h"
 #include "core/engines/TranslationSession.h"
 #include "core/engines/TranslationSessionError.h"
-#include "platform/Log.h"
+#include "core/settings/UiLanguage.h"
+#include "platform/log/Log.h"
 
 TranslationBridge &TranslationBridge::shared()
 {

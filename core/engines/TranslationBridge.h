@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/Language.h"
-#include "core/async/Async.h"
+#include "async/Async.h"
 #include "core/engines/TranslationConfiguration.h"
+#include "core/settings/Language.h"
 
 #include <QObject>
 #include <QString>

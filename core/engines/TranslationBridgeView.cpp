@@ -2,8 +2,8 @@
 
 #include "core/engines/TranslationBridge.h"
 #include "core/engines/TranslationSession.h"
-#include "platform/ApertiumModeTable.h"
-#include "platform/ApertiumTranslator.h"
+#include "platform/apertium/ApertiumModeTable.h"
+#include "platform/apertium/ApertiumTranslator.h"
 
 TranslationBridgeView::TranslationBridgeView(TranslationBridge *bridge, QObject *parent)
     : QObject(parent), m_bridge(bridge), m_translator(new ApertiumTranslator(this))

@@ -1,6 +1,6 @@
 #include "core/engines/TranslationError.h"
 
-#include "core/UiLanguage.h"
+#include "core/settings/UiLanguage.h"
 
 TranslationError TranslationError::translationFailed(const QString &detail)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/async/Error.h"
+#include "async/Error.h"
 
 // The engines' own failures. Descriptions follow the interface language at the moment they are asked for.
 class TranslationError final : public ErrorBase {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/Language.h"
-#include "core/async/Async.h"
+#include "async/Async.h"
+#include "core/settings/Language.h"
 
 #include <QString>
 

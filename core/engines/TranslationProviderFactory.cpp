@@ -1,11 +1,11 @@
 #include "core/engines/TranslationProviderFactory.h"
 
-#include "core/AppSettings.h"
-#include "core/KeychainStore.h"
 #include "core/engines/AppleTranslationProvider.h"
 #include "core/engines/AzureTranslationProvider.h"
 #include "core/engines/DeepLTranslationProvider.h"
 #include "core/engines/GoogleTranslationProvider.h"
+#include "core/keychain/KeychainStore.h"
+#include "core/settings/AppSettings.h"
 
 TranslationProviderPtr makeTranslationProvider(const QString &engineName)
 {

@@ -1,10 +1,10 @@
 #include "core/engines/TranslationSession.h"
 
-#include "core/SupportedLanguage.h"
 #include "core/engines/TranslationSessionError.h"
-#include "platform/ApertiumModeTable.h"
-#include "platform/ApertiumTranslator.h"
-#include "platform/Cld2LanguageDetector.h"
+#include "core/settings/SupportedLanguage.h"
+#include "platform/apertium/ApertiumModeTable.h"
+#include "platform/apertium/ApertiumTranslator.h"
+#include "platform/cld2/Cld2LanguageDetector.h"
 
 TranslationSession::TranslationSession(std::optional<Language> source, Language target,
                                        ApertiumTranslator *translator, QString dataDirectory)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/async/Error.h"
+#include "async/Error.h"
 
 // Why an on-device translation session could not translate before reaching Apertium. The bridge turns the
 // first into "This language pair is not supported." and the second into the detection-failure message.

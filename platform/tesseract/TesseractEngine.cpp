@@ -1,6 +1,6 @@
 #include "platform/tesseract/TesseractEngine.h"
 
-#include "platform/Log.h"
+#include "platform/log/Log.h"
 
 #include <QFileInfo>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/RecognizedText.h"
+#include "platform/recognition/RecognizedText.h"
 
 #include <QImage>
 #include <QString>

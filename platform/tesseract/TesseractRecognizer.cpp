@@ -1,6 +1,6 @@
 #include "platform/tesseract/TesseractRecognizer.h"
 
-#include "platform/Log.h"
+#include "platform/log/Log.h"
 #include "platform/tesseract/TesseractEngine.h"
 #include "platform/tesseract/TextBlocks.h"
 

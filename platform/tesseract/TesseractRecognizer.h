@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/TextRecognizer.h"
+#include "platform/recognition/TextRecognizer.h"
 
 #include <QString>
 #include <QStringList>

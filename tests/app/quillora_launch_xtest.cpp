@@ -1,9 +1,9 @@
 // The real quillora program started in the private desktop session: the launch order seen by a local analytics
 // recorder, first run versus a returning user, and a second start that exits with a clear message.
-#include "platform/AnalyticsClient.h"
-#include "platform/Preferences.h"
 #include "LocalHttpServer.h"
 #include "TestSupport.h"
+#include "platform/net/AnalyticsClient.h"
+#include "platform/preferences/Preferences.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

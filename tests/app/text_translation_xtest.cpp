@@ -2,13 +2,13 @@
 // Ctrl+Alt+Z released over another program's window that holds a selected English sentence, and, in the double
 // Ctrl+C mode, two quick Ctrl+C presses in another program's window while the clipboard holds the sentence. The
 // Spanish translation made on the device is read back from the history file and the clipboard.
-#include "platform/Preferences.h"
 #include "DesktopInput.h"
 #include "DesktopInputLock.h"
 #include "GrabberFixtureProgram.h"
 #include "HistoryRow.h"
 #include "QuilloraProgram.h"
 #include "TestSupport.h"
+#include "platform/preferences/Preferences.h"
 
 #include <gtest/gtest.h>
 

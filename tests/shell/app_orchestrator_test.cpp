@@ -1,15 +1,15 @@
-#include "core/AppSettings.h"
-#include "core/CaptureError.h"
-#include "core/HistoryDatabase.h"
-#include "core/TranslationHistoryManager.h"
-#include "core/OCRError.h"
-#include "core/engines/TranslationError.h"
-#include "shell/AppOrchestrator.h"
 #include "FakeOCRProvider.h"
 #include "FakeScreenGrabber.h"
 #include "FakeTranslationProvider.h"
 #include "RecordingPopup.h"
 #include "TestSupport.h"
+#include "core/capture/CaptureError.h"
+#include "core/engines/TranslationError.h"
+#include "core/history/HistoryDatabase.h"
+#include "core/history/TranslationHistoryManager.h"
+#include "core/recognition/OCRError.h"
+#include "core/settings/AppSettings.h"
+#include "shell/AppOrchestrator.h"
 
 #include <QTemporaryDir>
 

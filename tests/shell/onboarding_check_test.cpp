@@ -1,7 +1,7 @@
 // The first-run check of the launch sequence and its existing-user rule.
-#include "platform/Preferences.h"
-#include "shell/OnboardingCheck.h"
 #include "TestSupport.h"
+#include "platform/preferences/Preferences.h"
+#include "shell/OnboardingCheck.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The tray item: its tooltip and a menu whose texts follow the interface language when it is built.
-#include "shell/StatusItem.h"
 #include "TestSupport.h"
+#include "shell/StatusItem.h"
 
 #include <QMenu>
 #include <QSystemTrayIcon>

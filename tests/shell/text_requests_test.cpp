@@ -1,19 +1,19 @@
 // The drag and clipboard requests, the double Ctrl+C trigger and the launch registrations of the orchestrator,
 // over fakes: a selection read completed by hand, a clipboard value, a hand-driven clock and shortcuts over a
 // fake key grabber.
-#include "core/AppSettings.h"
-#include "core/HistoryDatabase.h"
-#include "core/ShortcutNames.h"
-#include "core/TranslationHistoryManager.h"
-#include "platform/GlobalShortcuts.h"
-#include "shell/AppOrchestrator.h"
-#include "shell/PointerAnchor.h"
 #include "FakeKeyGrabber.h"
 #include "FakeOCRProvider.h"
 #include "FakeScreenGrabber.h"
 #include "FakeTranslationProvider.h"
 #include "RecordingPopup.h"
 #include "TestSupport.h"
+#include "core/history/HistoryDatabase.h"
+#include "core/history/TranslationHistoryManager.h"
+#include "core/settings/AppSettings.h"
+#include "core/settings/ShortcutNames.h"
+#include "platform/shortcuts/GlobalShortcuts.h"
+#include "shell/AppOrchestrator.h"
+#include "shell/PointerAnchor.h"
 
 #include <QTemporaryDir>
 

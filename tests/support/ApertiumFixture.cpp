@@ -1,7 +1,7 @@
 #include "ApertiumFixture.h"
 
-#include "platform/ApertiumModeTable.h"
-#include "platform/Preferences.h"
+#include "platform/apertium/ApertiumModeTable.h"
+#include "platform/preferences/Preferences.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/async/Async.h"
 #include "TestSupport.h"
+#include "async/Async.h"
 
 #include <QObject>
 

@@ -1,7 +1,7 @@
 #include "CompositorProcess.h"
 
-#include "platform/Compositor.h"
 #include "TestSupport.h"
+#include "platform/x11/Compositor.h"
 
 #include <QStandardPaths>
 

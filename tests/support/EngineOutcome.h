@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/async/Result.h"
+#include "async/Result.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/KeyGrabber.h"
+#include "platform/shortcuts/KeyGrabber.h"
 
 // A KeyGrabber that holds what it is asked to and releases combinations on request; refuses those in
 // `taken`, as if another program held them.

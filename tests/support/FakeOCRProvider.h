@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/OCRProvider.h"
+#include "core/recognition/OCRProvider.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 #include "QuilloraProgram.h"
 
-#include "platform/Preferences.h"
 #include "TestSupport.h"
+#include "platform/preferences/Preferences.h"
 
 QuilloraProgram::QuilloraProgram() = default;
 

@@ -1,6 +1,6 @@
 #include "TestSupport.h"
 
-#include "platform/Preferences.h"
+#include "platform/preferences/Preferences.h"
 
 #include <QThread>
 

@@ -1,9 +1,9 @@
-#include "core/AppSettings.h"
-#include "core/engines/AzureTranslationProvider.h"
 #include "AwaitResult.h"
 #include "EngineOutcome.h"
 #include "LocalHttpServer.h"
 #include "QtPrinters.h"
+#include "core/engines/AzureTranslationProvider.h"
+#include "core/settings/AppSettings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "core/AppSettings.h"
-#include "core/engines/DeepLTranslationProvider.h"
-#include "core/engines/TranslationError.h"
 #include "AwaitResult.h"
 #include "EngineOutcome.h"
 #include "LocalHttpServer.h"
 #include "QtPrinters.h"
+#include "core/engines/DeepLTranslationProvider.h"
+#include "core/engines/TranslationError.h"
+#include "core/settings/AppSettings.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -1,13 +1,13 @@
+#include "ApertiumFixture.h"
+#include "AwaitResult.h"
+#include "TestSupport.h"
 #include "core/engines/AppleTranslationProvider.h"
 #include "core/engines/TranslationBridge.h"
 #include "core/engines/TranslationBridgeView.h"
 #include "core/engines/TranslationError.h"
 #include "core/engines/TranslationSession.h"
-#include "platform/ApertiumModeTable.h"
-#include "platform/ApertiumTranslator.h"
-#include "ApertiumFixture.h"
-#include "AwaitResult.h"
-#include "TestSupport.h"
+#include "platform/apertium/ApertiumModeTable.h"
+#include "platform/apertium/ApertiumTranslator.h"
 
 #include <QSignalSpy>
 

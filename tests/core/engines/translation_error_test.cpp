@@ -1,6 +1,6 @@
-#include "core/OCRError.h"
-#include "core/engines/TranslationError.h"
 #include "TestSupport.h"
+#include "core/engines/TranslationError.h"
+#include "core/recognition/OCRError.h"
 
 #include <gtest/gtest.h>
 

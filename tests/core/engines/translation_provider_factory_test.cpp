@@ -1,13 +1,13 @@
 // The engine factory against the real Secret Service of the private desktop session. It reads the program's
 // own accounts, which every process of the session shares: ctest runs each TEST in a process of its own, in
 // parallel, so all cases live in one TEST and run one after another.
-#include "core/AppSettings.h"
-#include "core/KeychainStore.h"
 #include "core/engines/AzureTranslationProvider.h"
 #include "core/engines/DeepLTranslationProvider.h"
 #include "core/engines/GoogleTranslationProvider.h"
 #include "core/engines/TranslationProviderFactory.h"
-#include "platform/Preferences.h"
+#include "core/keychain/KeychainStore.h"
+#include "core/settings/AppSettings.h"
+#include "platform/preferences/Preferences.h"
 
 #include <QMap>
 

@@ -1,9 +1,0 @@
-#pragma once
-
-#include "core/Language.h"
-
-#include <QString>
-
-// The name the system's locale (not the interface-language setting) gives to a language's minimal identifier,
-// for example "Korean" for "ko" under an English system locale; empty when the locale knows no name for it.
-QString languageDisplayName(const Language &language);

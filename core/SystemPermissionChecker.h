@@ -1,9 +1,0 @@
-#pragma once
-
-#include "core/PermissionChecking.h"
-
-// The desktop's answers, asked afresh at every call.
-class SystemPermissionChecker final : public PermissionChecking {
-public:
-    bool hasScreenRecordingPermission() const override;
-};

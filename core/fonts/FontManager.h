@@ -1,0 +1,104 @@
+#pragma once
+
+#include "async/Result.h"
+#include "core/fonts/CatalogFont.h"
+#include "core/fonts/FontMetadataEntry.h"
+#include "core/fonts/FontSource.h"
+#include "core/fonts/InstalledFont.h"
+
+#include <QFont>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QSet>
+#include <QString>
+
+#include <optional>
+
+// The fonts the popup can use: the system font, the fonts shipped with the program, downloaded catalogue fonts
+// and fonts the user imports. Their files are registered for this process only. Main thread only.
+class FontManager final : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QList<InstalledFont> installedFonts READ installedFonts NOTIFY installedFontsChanged)
+    Q_PROPERTY(QList<CatalogFont> catalogFonts READ catalogFonts NOTIFY catalogFontsChanged)
+    Q_PROPERTY(double downloadProgress READ downloadProgress NOTIFY downloadProgressChanged)
+
+public:
+    // The one manager of the program, over the default folders; created on first use.
+    static FontManager *shared();
+
+    // A manager over the given fonts folder and shipped-fonts folder (tests use temporary ones).
+    FontManager(QString fontsFolder, QString bundledFontsFolder, QObject *parent = nullptr);
+
+    // The XDG data folder + "Quillora/Fonts".
+    static QString defaultFontsFolder();
+    // The shipped "Fonts" folder beside the program: <program folder>/resources/Fonts, else
+    // <program folder>/../share/quillora/Fonts; empty when neither exists.
+    static QString defaultBundledFontsFolder();
+    static QString metadataFileName() { return QStringLiteral(".font-metadata.json"); }
+
+    const QString &fontsFolder() const { return m_fontsFolder; }
+    QString fontMetadataFilePath() const;
+
+    const QList<InstalledFont> &installedFonts() const { return m_installedFonts; }
+    const QList<CatalogFont> &catalogFonts() const { return m_catalogFonts; }
+    double downloadProgress() const { return m_downloadProgress; }
+    // Whether this manager registered the file and has not unregistered it since.
+    bool isRegistered(const QString &filePath) const;
+
+    // Launch: the shipped fonts as bundled, then the fonts folder's files as downloaded or imported.
+    void loadBundledFonts();
+    void loadDownloadedFonts();
+
+    // Registers one file and lists it unless its id is already listed; failures are logged, not reported.
+    // A catalogue entry gives the id and display name; without one they come from the file name.
+    void registerFont(const QString &filePath, FontSource source,
+                      const std::optional<FontMetadataEntry> &catalogEntry = std::nullopt);
+    // Every font file below the folder with one source.
+    void registerFontsInDirectory(const QString &folder, FontSource source);
+    // Every font file below the fonts folder: downloaded when the metadata has an entry for its name, else imported.
+    void registerFontsInDirectory(const QString &folder, const QMap<QString, FontMetadataEntry> &entries);
+
+    // The PostScript name of the file's first face, or the file name's stem.
+    static QString fontPostScriptName(const QString &filePath);
+    // The id a file gets without a catalogue entry: the stem lower-cased, "-regular" removed, spaces as "-".
+    static QString fontIdForFileName(const QString &fileName);
+
+    // Copies the chosen file into the fonts folder and registers the copy as imported. Fails with the file
+    // system's error when the folder cannot be made or the copy cannot be put in place; an older file of the
+    // same name stays when the copy fails. Registration failures are logged and do not fail the import.
+    Result<Done> importFont(const QString &chosenFile);
+    // Unregisters, deletes and unlists a downloaded or imported font; shipped fonts stay. Never fails.
+    void removeFont(const QString &id);
+
+    // The popup's font at `pixelSize` for measuring text; logs when the chosen font is not found.
+    QFont popupNSFont(double pixelSize) const;
+    // The same choice for drawing; silent.
+    QFont popupFont(double pixelSize) const;
+
+    QMap<QString, FontMetadataEntry> loadFontMetadata() const;
+    void saveFontMetadata(const QMap<QString, FontMetadataEntry> &entries) const;
+
+    // For the catalogue and downloads.
+    void setCatalogFonts(const QList<CatalogFont> &fonts);
+    void setDownloadProgress(double progress);
+
+Q_SIGNALS:
+    void installedFontsChanged();
+    void catalogFontsChanged();
+    void downloadProgressChanged();
+
+private:
+    void registerFontsBelow(const QString &folder, std::optional<FontSource> fixedSource,
+                            const QMap<QString, FontMetadataEntry> &entries);
+    static QString popupFontName();
+    std::optional<QFont> installedFontNamed(const QString &id, double pixelSize, bool checkFace) const;
+    static std::optional<QFont> platformFontNamed(const QString &name, double pixelSize);
+
+    QString m_fontsFolder;
+    QString m_bundledFontsFolder;
+    QList<InstalledFont> m_installedFonts;
+    QList<CatalogFont> m_catalogFonts;
+    double m_downloadProgress = 0.0;
+    QSet<QString> m_registeredPaths;
+};

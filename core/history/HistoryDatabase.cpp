@@ -1,0 +1,236 @@
+#include "core/history/HistoryDatabase.h"
+
+#include "platform/log/Log.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStandardPaths>
+
+#include <atomic>
+#include <functional>
+#include <variant>
+
+namespace {
+
+// SQLite's primary result codes that say the file itself is not a database we can read.
+constexpr int kSqliteCorrupt = 11;
+constexpr int kSqliteNotADatabase = 26;
+
+// How long a statement waits for another process's lock before it fails.
+constexpr int kBusyTimeoutMs = 1000;
+
+struct OpenFailure {
+    bool unusableFile = false; // the file is not a usable database: moving it aside can help
+    QString text;
+};
+
+bool isUnusableFileError(const QSqlError &error)
+{
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok) & 0xff; // extended codes carry the primary one below
+    return ok && (code == kSqliteCorrupt || code == kSqliteNotADatabase);
+}
+
+OpenFailure failureOf(const QSqlError &error)
+{
+    return {isUnusableFileError(error), error.text().trimmed()};
+}
+
+QString newConnectionName()
+{
+    static std::atomic<int> next{1};
+    return QStringLiteral("quillora-history-%1").arg(next.fetch_add(1));
+}
+
+// The seven columns, in order.
+const QStringList &columnNames()
+{
+    static const QStringList names = {
+        QStringLiteral("id"),           QStringLiteral("timestamp"),          QStringLiteral("sourceText"),
+        QStringLiteral("translatedText"), QStringLiteral("errorMessage"), QStringLiteral("sourceLanguageCode"),
+        QStringLiteral("targetLanguageCode"),
+    };
+    return names;
+}
+
+// Looks at an existing file without writing to it: its header, its schema and the shape of the history table.
+std::optional<OpenFailure> inspect(QSqlDatabase &db)
+{
+    QSqlQuery query(db);
+    // The first read of the header: a file that is not SQLite, or a damaged one, fails here.
+    if (!query.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master")))
+        return failureOf(query.lastError());
+    query.finish();
+    if (!query.exec(QStringLiteral("PRAGMA table_info(%1)").arg(HistoryContext::tableName())))
+        return failureOf(query.lastError());
+    QSet<QString> present;
+    while (query.next())
+        present.insert(query.value(1).toString());
+    if (query.lastError().isValid())
+        return failureOf(query.lastError());
+    if (present.isEmpty())
+        return std::nullopt; // no table yet: it is made below
+    for (const QString &column : columnNames()) {
+        if (!present.contains(column))
+            return OpenFailure{true, QStringLiteral("the history table has no column \"%1\"").arg(column)};
+    }
+    return std::nullopt;
+}
+
+std::optional<OpenFailure> prepareSchema(QSqlDatabase &db, bool onDisk)
+{
+    QSqlQuery query(db);
+    if (onDisk) {
+        if (!query.exec(QStringLiteral("PRAGMA journal_mode=WAL")))
+            return failureOf(query.lastError());
+        query.finish();
+    }
+    const QString create = QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (id TEXT NOT NULL, timestamp INTEGER NOT NULL, "
+                                          "sourceText TEXT NOT NULL, translatedText TEXT, errorMessage TEXT, "
+                                          "sourceLanguageCode TEXT, targetLanguageCode TEXT NOT NULL)")
+                               .arg(HistoryContext::tableName());
+    if (!query.exec(create))
+        return failureOf(query.lastError());
+    return std::nullopt;
+}
+
+void dropConnection(const QString &name)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::database(name, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+enum class Access { ReadOnly, ReadWrite };
+
+// Opens one connection and runs `setup` on it; the connection's name, or why not (the connection is then gone).
+std::variant<QString, OpenFailure> openConnection(const QString &databaseName, Access access,
+                                                  const std::function<std::optional<OpenFailure>(QSqlDatabase &)> &setup)
+{
+    const QString name = newConnectionName();
+    std::optional<OpenFailure> failure;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        if (!db.isValid()) {
+            failure = OpenFailure{false, QStringLiteral("the SQLite driver of Qt is not installed")};
+        } else {
+            db.setDatabaseName(databaseName);
+            QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs);
+            if (access == Access::ReadOnly)
+                options += QStringLiteral(";QSQLITE_OPEN_READONLY");
+            db.setConnectOptions(options);
+            if (!db.open())
+                failure = failureOf(db.lastError());
+            else
+                failure = setup(db);
+        }
+    }
+    if (failure) {
+        dropConnection(name);
+        return *failure;
+    }
+    return name;
+}
+
+// Opens the store on disk: an existing file is first looked at through a read-only connection, which cannot
+// change it (a writing connection would fold or delete the companion files of a damaged store on close).
+std::variant<QString, OpenFailure> openStoreFile(const QString &path)
+{
+    if (QFileInfo::exists(path)) {
+        auto probe = openConnection(path, Access::ReadOnly, inspect);
+        if (const auto *failure = std::get_if<OpenFailure>(&probe))
+            return *failure;
+        dropConnection(std::get<QString>(probe));
+    }
+    return openConnection(path, Access::ReadWrite, [](QSqlDatabase &db) { return prepareSchema(db, true); });
+}
+
+// Moves the store and its companions aside under one dated name; the new path of the store, or empty.
+QString moveAside(const QString &path)
+{
+    const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString aside = path + QStringLiteral(".unusable-") + stamp;
+    for (int n = 2; QFileInfo::exists(aside); ++n)
+        aside = path + QStringLiteral(".unusable-") + stamp + QLatin1Char('-') + QString::number(n);
+    if (!QFile::rename(path, aside))
+        return QString();
+    for (const QLatin1String suffix : {QLatin1String("-wal"), QLatin1String("-shm")}) {
+        if (QFileInfo::exists(path + suffix))
+            QFile::rename(path + suffix, aside + suffix);
+    }
+    return aside;
+}
+
+} // namespace
+
+QString HistoryDatabase::defaultPath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+           QStringLiteral("/Quillora/default.store");
+}
+
+std::unique_ptr<HistoryDatabase> HistoryDatabase::open(const QString &path)
+{
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    if (!QDir().mkpath(QFileInfo(absolute).absolutePath())) {
+        qCWarning(lcHistory).noquote() << "The history folder cannot be made; this run keeps its history in memory.";
+        return openInMemory();
+    }
+
+    auto attempt = openStoreFile(absolute);
+    QString movedTo;
+    if (const auto *failure = std::get_if<OpenFailure>(&attempt)) {
+        if (!failure->unusableFile || !QFileInfo::exists(absolute)) {
+            qCWarning(lcHistory).noquote() << "The history store cannot be opened (" + redacted(lcHistory(), failure->text)
+                                                  + "); this run keeps its history in memory and leaves the files alone.";
+            return openInMemory();
+        }
+        movedTo = moveAside(absolute);
+        if (movedTo.isEmpty()) {
+            qCWarning(lcHistory).noquote() << "The unusable history store cannot be moved aside; this run keeps its "
+                                              "history in memory.";
+            return openInMemory();
+        }
+        qCWarning(lcHistory).noquote() << "The history store was not a usable database; it was moved to" << movedTo;
+        attempt = openStoreFile(absolute);
+        if (std::holds_alternative<OpenFailure>(attempt)) {
+            qCWarning(lcHistory).noquote() << "A fresh history store cannot be made; this run keeps its history in memory.";
+            auto memory = openInMemory();
+            memory->m_movedAsidePath = movedTo;
+            return memory;
+        }
+    }
+    const Outcome outcome = movedTo.isEmpty() ? Outcome::Opened : Outcome::Recreated;
+    return std::unique_ptr<HistoryDatabase>(new HistoryDatabase(std::get<QString>(attempt), outcome, absolute, movedTo));
+}
+
+std::unique_ptr<HistoryDatabase> HistoryDatabase::openInMemory()
+{
+    auto attempt = openConnection(QStringLiteral(":memory:"), Access::ReadWrite,
+                                  [](QSqlDatabase &db) { return prepareSchema(db, false); });
+    if (const auto *failure = std::get_if<OpenFailure>(&attempt))
+        qFatal("The history database cannot even be held in memory: %s", qPrintable(failure->text));
+    return std::unique_ptr<HistoryDatabase>(new HistoryDatabase(std::get<QString>(attempt), Outcome::InMemory, {}, {}));
+}
+
+HistoryDatabase::HistoryDatabase(QString connectionName, Outcome outcome, QString filePath, QString movedAsidePath)
+    : m_connectionName(std::move(connectionName)),
+      m_outcome(outcome),
+      m_filePath(std::move(filePath)),
+      m_movedAsidePath(std::move(movedAsidePath)),
+      m_context(std::make_unique<HistoryContext>(QSqlDatabase::database(m_connectionName, false)))
+{
+}
+
+HistoryDatabase::~HistoryDatabase()
+{
+    m_context.reset(); // it holds a handle of the connection
+    dropConnection(m_connectionName);
+}

@@ -1,0 +1,48 @@
+#include "core/keychain/KeychainStore.h"
+
+#include "core/keychain/KeychainError.h"
+#include "platform/secrets/SecretStore.h"
+
+#include <QStringDecoder>
+
+namespace {
+
+// The schema's name, matched by nothing: items are found by their two attributes alone.
+const QString kSchemaName = QStringLiteral("com.tavelin.Quillora");
+
+QString service()
+{
+    return QString::fromLatin1(keychainService);
+}
+
+} // namespace
+
+std::optional<QString> loadKeychainItem(const QString &account)
+{
+    const std::optional<QByteArray> bytes = SecretStore::lookup(kSchemaName, service(), account);
+    if (!bytes)
+        return std::nullopt;
+    // A leading byte-order mark is part of the key like any other character.
+    QStringDecoder decoder(QStringDecoder::Utf8,
+                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    const QString key = decoder.decode(*bytes);
+    if (decoder.hasError())
+        return std::nullopt;
+    return key;
+}
+
+Result<Done> saveKeychainItem(const QString &account, const QString &key)
+{
+    const SecretStore::Status status = SecretStore::store(kSchemaName, service(), account, account, key.toUtf8());
+    if (!status.ok)
+        return KeychainError::saveFailed(status.status);
+    return Done{};
+}
+
+Result<Done> deleteKeychainItem(const QString &account)
+{
+    const SecretStore::Status status = SecretStore::remove(kSchemaName, service(), account);
+    if (!status.ok)
+        return KeychainError::deleteFailed(status.status);
+    return Done{};
+}

@@ -1,0 +1,33 @@
+#include "core/settings/LanguageDisplayName.h"
+
+#include <QLocale>
+
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
+
+#include <string>
+
+QString languageDisplayName(const Language &language)
+{
+    if (!language.isValid())
+        return QString();
+    const std::string identifier = language.minimalIdentifier().toStdString();
+    const std::string system = QLocale::system().bcp47Name().toStdString();
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Locale locale = icu::Locale::forLanguageTag(identifier, status);
+    if (U_FAILURE(status))
+        return QString();
+    status = U_ZERO_ERROR;
+    icu::Locale display = icu::Locale::forLanguageTag(system, status);
+    if (U_FAILURE(status))
+        display = icu::Locale::getEnglish();
+    icu::UnicodeString name;
+    locale.getDisplayName(display, name);
+    std::string utf8;
+    name.toUTF8String(utf8);
+    const QString result = QString::fromStdString(utf8);
+    // ICU echoes the code when it has no name for the language.
+    if (result.isEmpty() || result == QString::fromLatin1(locale.getLanguage()))
+        return QString();
+    return result;
+}

@@ -1,0 +1,154 @@
+#include "platform/net/HttpClient.h"
+
+#include "platform/log/Log.h"
+
+#include <QCoreApplication>
+#include <QHostAddress>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+
+const QString kDomain = QStringLiteral("network");
+
+bool isLoopbackHost(const QString &host)
+{
+    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
+        return true;
+    const QHostAddress address(host);
+    return !address.isNull() && address.isLoopback();
+}
+
+int defaultPort(const QUrl &url)
+{
+    return url.port(url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 ? 443 : 80);
+}
+
+bool isSameOrigin(const QUrl &a, const QUrl &b)
+{
+    return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0
+           && a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && defaultPort(a) == defaultPort(b);
+}
+
+PlatformError networkError(const QString &text, int code = 0)
+{
+    return PlatformError(kDomain, text, code);
+}
+
+// What became of one reply besides Qt's own error.
+struct ReplyFate {
+    bool timedOut = false;
+    bool refusedRedirect = false;
+};
+
+} // namespace
+
+HttpClient &HttpClient::shared()
+{
+    static HttpClient *const instance = new HttpClient(QCoreApplication::instance());
+    return *instance;
+}
+
+HttpClient::HttpClient(QObject *parent) : QObject(parent), m_manager(new QNetworkAccessManager(this)) {}
+
+QString HttpClient::timedOutText()
+{
+    return QStringLiteral("The request timed out.");
+}
+
+bool HttpClient::isAllowedUrl(const QUrl &url)
+{
+    if (!url.isValid() || url.host().isEmpty())
+        return false;
+    const QString scheme = url.scheme().toLower();
+    return scheme == QLatin1String("https") || (scheme == QLatin1String("http") && isLoopbackHost(url.host()));
+}
+
+bool HttpClient::hasControlCharacter(const QByteArray &value)
+{
+    for (const char c : value) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f)
+            return true;
+    }
+    return false;
+}
+
+Async<HttpResponse> HttpClient::send(const HttpRequest &request)
+{
+    if (!request.url.isValid() || request.url.host().isEmpty())
+        return Async<HttpResponse>::rejected(networkError(QStringLiteral("The URL is not valid.")));
+    if (!isAllowedUrl(request.url))
+        return Async<HttpResponse>::rejected(networkError(
+            QStringLiteral("Only secure (https) connections are allowed; plain http only to this computer.")));
+    for (const auto &[name, value] : request.headers) {
+        if (hasControlCharacter(name) || hasControlCharacter(value))
+            return Async<HttpResponse>::rejected(networkError(
+                QStringLiteral("The request header \"%1\" contains a line break or another control character.")
+                    .arg(QString::fromLatin1(name))));
+    }
+
+    QNetworkRequest networkRequest(request.url);
+    networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                                QNetworkRequest::UserVerifiedRedirectPolicy);
+    for (const auto &[name, value] : request.headers)
+        networkRequest.setRawHeader(name, value);
+
+    QNetworkReply *reply = m_manager->sendCustomRequest(networkRequest, request.method, request.body);
+    auto fate = std::make_shared<ReplyFate>();
+    const QUrl origin = request.url;
+
+    // A transfer timeout: any progress restarts it.
+    auto *idle = new QTimer(reply);
+    idle->setSingleShot(true);
+    idle->setInterval(request.timeoutMs);
+    connect(idle, &QTimer::timeout, reply, [reply, fate] {
+        fate->timedOut = true;
+        reply->abort();
+    });
+    connect(reply, &QNetworkReply::uploadProgress, idle, qOverload<>(&QTimer::start));
+    connect(reply, &QNetworkReply::downloadProgress, idle, qOverload<>(&QTimer::start));
+    idle->start();
+
+    connect(reply, &QNetworkReply::redirected, reply, [reply, fate, origin](const QUrl &target) {
+        if (isSameOrigin(origin, target)) {
+            Q_EMIT reply->redirectAllowed();
+            return;
+        }
+        qCWarning(lcNetwork) << "Refused a redirect from" << origin.host() << "to another origin";
+        fate->refusedRedirect = true;
+        // Not from inside Qt's redirect handling: the reply waits for a decision, so end it on the next turn.
+        QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
+    });
+
+    Promise<HttpResponse> promise;
+    const QByteArray method = request.method;
+    connect(reply, &QNetworkReply::finished, this, [reply, idle, fate, promise, method] {
+        idle->stop();
+        reply->deleteLater();
+        const QString host = reply->request().url().host();
+        if (fate->timedOut) {
+            qCInfo(lcNetwork) << method << host << "timed out";
+            promise.reject(networkError(timedOutText(), QNetworkReply::TimeoutError));
+            return;
+        }
+        if (fate->refusedRedirect) {
+            promise.reject(networkError(
+                QStringLiteral("The server redirected the request to another host; the redirect was not followed.")));
+            return;
+        }
+        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        if (status.isValid() && status.toInt() > 0) {
+            qCDebug(lcNetwork) << method << host << "answered" << status.toInt();
+            promise.resolve(HttpResponse{status.toInt(), reply->readAll()});
+            return;
+        }
+        qCInfo(lcNetwork) << method << host << "failed:" << redacted(lcNetwork(), reply->errorString());
+        promise.reject(networkError(reply->errorString(), reply->error()));
+    });
+    return promise.future();
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "async/Async.h"
+#include "platform/net/HttpRequest.h"
+#include "platform/net/HttpResponse.h"
+
+#include <QObject>
+
+class QNetworkAccessManager;
+
+// The program's one way onto the network, over one QNetworkAccessManager, on the GUI thread.
+// - Every answer that has a status is handed up as an HttpResponse, 4xx and 5xx included.
+// - A failure without an answer is a PlatformError of the domain "network" with a clear text; no transfer for
+//   the request's timeout is "The request timed out.".
+// - Only https, except plain http to a loopback host; redirects are followed only to the same scheme, host and
+//   port, so that keys sent in headers never reach another host.
+// - A header value holding a control character (a pasted line break) is refused before anything is sent.
+// A request is never aborted by its caller: a result nobody waits for is dropped.
+class HttpClient : public QObject {
+    Q_OBJECT
+
+public:
+    static HttpClient &shared();
+
+    Async<HttpResponse> send(const HttpRequest &request);
+
+    // Whether a request may go to `url`: https, or http to a loopback host.
+    static bool isAllowedUrl(const QUrl &url);
+    static bool hasControlCharacter(const QByteArray &value);
+
+    static QString timedOutText();
+
+private:
+    explicit HttpClient(QObject *parent);
+
+    QNetworkAccessManager *m_manager;
+};

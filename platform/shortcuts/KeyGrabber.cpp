@@ -1,0 +1,1 @@
+#include "platform/shortcuts/KeyGrabber.h"

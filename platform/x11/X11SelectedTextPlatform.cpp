@@ -1,0 +1,293 @@
+#include "platform/x11/X11SelectedTextPlatform.h"
+
+#include "platform/log/Log.h"
+#include "platform/selection/Clipboard.h"
+#include "platform/shortcuts/KeyCombination.h"
+#include "platform/x11/SyntheticKeys.h"
+#include "platform/x11/X11Windows.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+
+#include <xcb/xcb.h>
+#include <xcb/xcb_keysyms.h>
+#include <xcb/xtest.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr quint32 kSymC = 0x63;
+constexpr quint32 kSymControlL = 0xffe3;
+constexpr xcb_keycode_t kControlLPosition = 37;
+
+xcb_atom_t internAtom(xcb_connection_t *c, const char *name)
+{
+    xcb_intern_atom_reply_t *reply =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, quint16(std::strlen(name)), name), nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(reply);
+    return atom;
+}
+
+} // namespace
+
+struct X11SelectedTextPlatform::Impl {
+    xcb_connection_t *connection = nullptr;
+    xcb_window_t root = 0;
+    quint32 clientMask = 0;
+    xcb_atom_t netActiveWindow = XCB_ATOM_NONE;
+
+    ~Impl()
+    {
+        if (connection)
+            xcb_disconnect(connection);
+    }
+
+    xcb_window_t activeWindow() const
+    {
+        xcb_get_property_reply_t *reply = xcb_get_property_reply(
+            connection, xcb_get_property(connection, 0, root, netActiveWindow, XCB_ATOM_WINDOW, 0, 1), nullptr);
+        xcb_window_t window = 0;
+        if (reply && reply->type == XCB_ATOM_WINDOW && xcb_get_property_value_length(reply) >= 4)
+            window = *static_cast<xcb_window_t *>(xcb_get_property_value(reply));
+        std::free(reply);
+        if (window)
+            return window;
+        return X11Windows::focusWindow(connection, root);
+    }
+
+    xcb_atom_t clipboardAtom = XCB_ATOM_NONE;
+
+    xcb_window_t ownerOf(xcb_atom_t selection) const
+    {
+        xcb_get_selection_owner_reply_t *reply =
+            xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, selection), nullptr);
+        const xcb_window_t owner = reply ? reply->owner : 0;
+        std::free(reply);
+        return owner;
+    }
+
+    bool sameClient(xcb_window_t a, xcb_window_t b) const { return (a & ~clientMask) == (b & ~clientMask); }
+
+    std::optional<WindowClass> classOf(xcb_window_t window) const
+    {
+        xcb_get_property_reply_t *reply = xcb_get_property_reply(
+            connection, xcb_get_property(connection, 0, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 256),
+            nullptr);
+        std::optional<WindowClass> out;
+        if (reply && reply->type == XCB_ATOM_STRING) {
+            const QByteArray raw(static_cast<const char *>(xcb_get_property_value(reply)),
+                                 xcb_get_property_value_length(reply));
+            const QList<QByteArray> parts = raw.split('\0');
+            WindowClass c;
+            c.instanceName = QString::fromLocal8Bit(parts.value(0));
+            c.className = QString::fromLocal8Bit(parts.value(1));
+            out = c;
+        }
+        std::free(reply);
+        return out;
+    }
+};
+
+X11SelectedTextPlatform::X11SelectedTextPlatform(QObject *parent) : QObject(parent), d(std::make_unique<Impl>())
+{
+    if (QClipboard *clipboard = QGuiApplication::clipboard()) {
+        connect(clipboard, &QClipboard::changed, this, [this](QClipboard::Mode mode) {
+            if (mode == QClipboard::Clipboard)
+                ++m_changes;
+        });
+    }
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        return;
+    int screen = 0;
+    xcb_connection_t *connection = xcb_connect(nullptr, &screen);
+    if (!connection || xcb_connection_has_error(connection)) {
+        if (connection)
+            xcb_disconnect(connection);
+        qCWarning(lcTextGrabber) << "X 서버에 연결할 수 없음";
+        return;
+    }
+    d->connection = connection;
+    d->root = X11Windows::rootOf(connection, screen);
+    d->clientMask = xcb_get_setup(connection)->resource_id_mask;
+    d->netActiveWindow = internAtom(connection, "_NET_ACTIVE_WINDOW");
+    d->clipboardAtom = internAtom(connection, "CLIPBOARD");
+}
+
+X11SelectedTextPlatform::~X11SelectedTextPlatform() = default;
+
+bool X11SelectedTextPlatform::isAvailable() const
+{
+    return d->connection != nullptr;
+}
+
+std::optional<WindowClass> X11SelectedTextPlatform::activeWindowClass()
+{
+    if (!d->connection)
+        return std::nullopt;
+    const xcb_window_t active = d->activeWindow();
+    if (!active)
+        return std::nullopt;
+    // The class hint sits on the client's top-level window; the focus may be on one of its children.
+    for (xcb_window_t w : X11Windows::ancestry(d->connection, active)) {
+        if (auto c = d->classOf(w))
+            return c;
+    }
+    return WindowClass{};
+}
+
+std::optional<QString> X11SelectedTextPlatform::activeWindowSelection()
+{
+    if (!d->connection)
+        return std::nullopt;
+    const xcb_window_t owner = d->ownerOf(XCB_ATOM_PRIMARY);
+    const xcb_window_t active = d->activeWindow();
+    if (!owner || !active)
+        return std::nullopt;
+    if (!d->sameClient(owner, active)) {
+        qCDebug(lcTextGrabber) << "PRIMARY 선택 영역이 활성 창이 아닌 다른 프로그램의 것이라 사용하지 않음";
+        return std::nullopt;
+    }
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    if (!clipboard || !clipboard->supportsSelection())
+        return std::nullopt;
+    return clipboard->text(QClipboard::Selection);
+}
+
+bool X11SelectedTextPlatform::sendCopyKeystroke()
+{
+    if (!d->connection)
+        return false;
+    xcb_connection_t *c = d->connection;
+    const xcb_query_extension_reply_t *xtest = xcb_get_extension_data(c, &xcb_test_id);
+    if (!xtest || !xtest->present) {
+        qCWarning(lcTextGrabber) << "X 서버에 XTEST 확장이 없어 Ctrl+C를 보낼 수 없음";
+        return false;
+    }
+    xcb_key_symbols_t *symbols = xcb_key_symbols_alloc(c);
+    auto keycodeOf = [&](quint32 sym, xcb_keycode_t fallback) {
+        xcb_keycode_t *list = xcb_key_symbols_get_keycode(symbols, sym);
+        const xcb_keycode_t code = (list && *list != XCB_NO_SYMBOL) ? *list : fallback;
+        std::free(list);
+        return code;
+    };
+    const xcb_keycode_t keyC = keycodeOf(kSymC, xcb_keycode_t(*KeyCombination::positionOf(Qt::Key_C)));
+    const xcb_keycode_t controlL = keycodeOf(kSymControlL, kControlLPosition);
+    xcb_key_symbols_free(symbols);
+
+    xcb_query_keymap_reply_t *keymap = xcb_query_keymap_reply(c, xcb_query_keymap(c), nullptr);
+    xcb_get_modifier_mapping_reply_t *mapping =
+        xcb_get_modifier_mapping_reply(c, xcb_get_modifier_mapping(c), nullptr);
+    if (!keymap || !mapping) {
+        std::free(keymap);
+        std::free(mapping);
+        return false;
+    }
+    auto isHeld = [&](xcb_keycode_t code) { return (keymap->keys[code / 8] >> (code % 8)) & 1; };
+    const xcb_keycode_t *modifierCodes = xcb_get_modifier_mapping_keycodes(mapping);
+    const int per = mapping->keycodes_per_modifier;
+    bool controlHeld = false;
+    for (int mod = 0; mod < 8; ++mod) {
+        for (int i = 0; i < per; ++i) {
+            const xcb_keycode_t code = modifierCodes[mod * per + i];
+            if (!code || !isHeld(code))
+                continue;
+            if (mod == 2) { // Control stays
+                controlHeld = true;
+                continue;
+            }
+            if (mod == 1) // Lock: its key is not a modifier that changes the keystroke
+                continue;
+            xcb_test_fake_input(c, XCB_KEY_RELEASE, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        }
+    }
+    std::free(keymap);
+    std::free(mapping);
+
+    if (!controlHeld) {
+        SyntheticKeys::notePress(controlL);
+        xcb_test_fake_input(c, XCB_KEY_PRESS, controlL, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    }
+    SyntheticKeys::notePress(keyC);
+    xcb_test_fake_input(c, XCB_KEY_PRESS, keyC, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xcb_test_fake_input(c, XCB_KEY_RELEASE, keyC, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    if (!controlHeld)
+        xcb_test_fake_input(c, XCB_KEY_RELEASE, controlL, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xcb_flush(c);
+    return !xcb_connection_has_error(c);
+}
+
+ClipboardMark X11SelectedTextPlatform::markClipboard()
+{
+    ClipboardMark mark;
+    mark.notices = m_changes;
+    mark.owner = d->connection ? d->ownerOf(d->clipboardAtom) : 0;
+    return mark;
+}
+
+bool X11SelectedTextPlatform::clipboardChangedSince(const ClipboardMark &mark)
+{
+    // Qt must have taken notice too: until then its clipboard still shows the old contents, and a write of ours
+    // would carry a time stamp older than the new owner's, which the X server ignores.
+    if (m_changes == mark.notices)
+        return false;
+    if (!d->connection)
+        return true;
+    const xcb_window_t owner = d->ownerOf(d->clipboardAtom);
+    if (owner != mark.owner)
+        return true;
+    const xcb_window_t active = d->activeWindow();
+    return owner && active && d->sameClient(owner, active);
+}
+
+std::optional<QString> X11SelectedTextPlatform::clipboardText()
+{
+    return Clipboard::readPlainText();
+}
+
+ClipboardSnapshot X11SelectedTextPlatform::snapshotClipboard(qint64 sizeCap)
+{
+    ClipboardSnapshot snapshot;
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    const QMimeData *data = clipboard ? clipboard->mimeData(QClipboard::Clipboard) : nullptr;
+    if (!data)
+        return snapshot;
+    qint64 total = 0;
+    const QStringList formats = data->formats();
+    for (const QString &format : formats) {
+        // Only real MIME types; Qt's own image stand-in is rebuilt from the image formats themselves.
+        if (!format.contains(QLatin1Char('/')) || format == QLatin1String("application/x-qt-image"))
+            continue;
+        const QByteArray bytes = data->data(format);
+        if (total + bytes.size() > sizeCap) {
+            snapshot.skipped.append(format);
+            continue;
+        }
+        total += bytes.size();
+        snapshot.formats.append({format, bytes});
+    }
+    if (!snapshot.skipped.isEmpty()) {
+        qCWarning(lcTextGrabber).noquote() << QStringLiteral("클립보드 크기 제한(%1바이트)을 넘는 형식은 보존하지 않음:")
+                                                  .arg(sizeCap)
+                                           << snapshot.skipped.join(QStringLiteral(", "));
+    }
+    return snapshot;
+}
+
+void X11SelectedTextPlatform::restoreClipboard(const ClipboardSnapshot &snapshot)
+{
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    if (!clipboard)
+        return;
+    if (snapshot.isEmpty()) {
+        clipboard->clear(QClipboard::Clipboard);
+        return;
+    }
+    auto *data = new QMimeData; // the clipboard takes it
+    for (const ClipboardSnapshot::Format &f : snapshot.formats)
+        data->setData(f.mimeType, f.data);
+    clipboard->setMimeData(data, QClipboard::Clipboard);
+}

@@ -1,0 +1,99 @@
+#include "shell/permissions/PermissionRequestView.h"
+
+#include "core/settings/UiLanguage.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace {
+
+QIcon symbolIcon(const QString &symbol, QStyle *style)
+{
+    if (symbol == QLatin1String("hand.raised.circle"))
+        return QIcon::fromTheme(QStringLiteral("preferences-desktop-accessibility"),
+                                style->standardIcon(QStyle::SP_MessageBoxInformation));
+    if (symbol == QLatin1String("rectangle.dashed.badge.record"))
+        return QIcon::fromTheme(QStringLiteral("video-display"), style->standardIcon(QStyle::SP_ComputerIcon));
+    return style->standardIcon(QStyle::SP_MessageBoxInformation);
+}
+
+// A font `scale` times the size of `base` (or smaller) than the application's, optionally bold.
+QFont sizedFont(const QFont &base, qreal scale, bool bold)
+{
+    QFont font = base;
+    if (font.pointSizeF() > 0)
+        font.setPointSizeF(font.pointSizeF() * scale);
+    else
+        font.setPixelSize(qRound(font.pixelSize() * scale));
+    font.setBold(bold);
+    return font;
+}
+
+} // namespace
+
+PermissionRequestView::PermissionRequestView(std::function<void()> onOpenSettings, std::function<void()> onClose,
+                                             const QString &title, const QString &description, const QString &icon,
+                                             QWidget *parent)
+    : PopupCard(parent), m_onOpenSettings(std::move(onOpenSettings)), m_onClose(std::move(onClose))
+{
+    auto *stack = new QVBoxLayout(this);
+    stack->setContentsMargins(20, 20, 20, 20);
+    stack->setSpacing(16);
+
+    const QColor secondary = palette().color(QPalette::PlaceholderText);
+
+    auto *symbol = new QLabel(this);
+    symbol->setPixmap(symbolIcon(icon, style()).pixmap(QSize(32, 32)));
+    symbol->setAlignment(Qt::AlignHCenter);
+    stack->addWidget(symbol, 0, Qt::AlignHCenter);
+
+    m_title = new QLabel(title, this);
+    m_title->setTextFormat(Qt::PlainText);
+    m_title->setFont(sizedFont(font(), 1.0, true));
+    m_title->setAlignment(Qt::AlignHCenter);
+    stack->addWidget(m_title);
+
+    m_description = new QLabel(description, this);
+    m_description->setTextFormat(Qt::PlainText);
+    m_description->setFont(sizedFont(font(), 0.85, false));
+    m_description->setWordWrap(true);
+    m_description->setAlignment(Qt::AlignHCenter);
+    QPalette descriptionPalette = m_description->palette();
+    descriptionPalette.setColor(QPalette::WindowText, secondary);
+    m_description->setPalette(descriptionPalette);
+    stack->addWidget(m_description);
+
+    auto *row = new QHBoxLayout();
+    row->addStretch();
+    m_openButton = new QPushButton(localized(QStringLiteral("Open System Settings"), QStringLiteral("시스템 설정 열기")), this);
+    m_openButton->setDefault(true);
+    m_closeButton = new QPushButton(localized(QStringLiteral("Close"), QStringLiteral("닫기")), this);
+    row->addWidget(m_openButton);
+    row->addWidget(m_closeButton);
+    row->addStretch();
+    stack->addLayout(row);
+
+    connect(m_openButton, &QPushButton::clicked, this, [this] {
+        if (m_onOpenSettings)
+            m_onOpenSettings();
+    });
+    connect(m_closeButton, &QPushButton::clicked, this, [this] {
+        if (m_onClose)
+            m_onClose();
+    });
+}
+
+QString PermissionRequestView::title() const
+{
+    return m_title->text();
+}
+
+QString PermissionRequestView::description() const
+{
+    return m_description->text();
+}

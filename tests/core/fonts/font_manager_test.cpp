@@ -1,0 +1,313 @@
+// The font manager against real font files: DejaVu from the system, copied under the names each case needs into
+// temporary folders, and one copy renamed inside (family "Quillr Sans") so that only our registration can make
+// fontconfig know it.
+#include "core/fonts/FontManager.h"
+#include "core/settings/AppSettings.h"
+#include "platform/fonts/ApplicationFonts.h"
+#include "platform/preferences/Preferences.h"
+
+#include "LogCapture.h"
+#include "QtPrinters.h"
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLoggingCategory>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kDejaVuSans = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+const QString kDejaVuSansBold = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf");
+const QString kFontNameKey = QStringLiteral("com.quillora.popupFontName");
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+// DejaVu Sans Bold with every "DejaVu" in its names turned into "Quillr": a face no system font has.
+QByteArray renamedFont()
+{
+    QByteArray bytes = readAll(kDejaVuSansBold);
+    bytes.replace(QByteArrayLiteral("DejaVu"), QByteArrayLiteral("Quillr"));
+    const auto utf16 = [](const char *text) {
+        QByteArray out;
+        for (const char *c = text; *c; ++c)
+            out.append('\0').append(*c);
+        return out;
+    };
+    bytes.replace(utf16("DejaVu"), utf16("Quillr"));
+    return bytes;
+}
+
+class FontManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_root.isValid());
+        QDir().mkpath(bundled());
+        QLoggingCategory::setFilterRules(QStringLiteral("com.app.quillora.fontmanager.debug=true"));
+        Preferences::remove(kFontNameKey);
+    }
+    void TearDown() override
+    {
+        QLoggingCategory::setFilterRules(QString());
+        Preferences::remove(kFontNameKey);
+    }
+
+    QString bundled() const { return m_root.path() + QStringLiteral("/app/resources/Fonts"); }
+    QString fonts() const { return m_root.path() + QStringLiteral("/data/Quillora/Fonts"); }
+    QString outside(const QString &name) const { return m_root.path() + QStringLiteral("/Downloads/") + name; }
+
+    QTemporaryDir m_root;
+    LogCapture m_log;
+};
+
+QStringList ids(const FontManager &manager)
+{
+    QStringList out;
+    for (const InstalledFont &font : manager.installedFonts())
+        out << font.id;
+    return out;
+}
+
+QStringList fontLog(const LogCapture &log)
+{
+    QStringList out;
+    for (const QString &line : log.lines())
+        if (line.startsWith(QStringLiteral("com.app.quillora.fontmanager|")))
+            out << line.mid(QStringLiteral("com.app.quillora.fontmanager|").size());
+    return out;
+}
+
+} // namespace
+
+TEST(FontIdRule, FromFileName)
+{
+    const struct {
+        const char *fileName;
+        const char *id;
+    } cases[] = {
+        {"NotoSansKR-Regular.otf", "notosanskr"},
+        {"Nanum Gothic.ttf", "nanum-gothic"},
+        {"Foo-Regular-Italic.ttf", "foo-italic"},
+        {"Foo-REGULAR.ttf", "foo"},            // lower-cased before "-regular" is removed
+        {"FooRegular.ttf", "fooregular"},      // no hyphen: nothing removed
+        {"A-Regular-Regular.ttc", "a"},        // every occurrence
+        {"My Font.Bold.TTF", "my-font.bold"},  // only the last extension is the extension
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(FontManager::fontIdForFileName(QString::fromUtf8(c.fileName)), QString::fromUtf8(c.id)) << c.fileName;
+}
+
+TEST_F(FontManagerTest, LaunchRegistersShippedFontsThenTheFontsFolderAndListsTheFirstOfAnId)
+{
+    writeFile(bundled() + QStringLiteral("/Foo-Regular.ttf"), readAll(kDejaVuSans));
+    writeFile(bundled() + QStringLiteral("/notes.txt"), "not a font");
+    writeFile(fonts() + QStringLiteral("/foo.otf"), readAll(kDejaVuSansBold));          // same id as the shipped one
+    writeFile(fonts() + QStringLiteral("/nested/.Hidden Face.TTF"), readAll(kDejaVuSansBold)); // any depth, hidden, upper case
+    writeFile(fonts() + QStringLiteral("/Cat-Font.ttf"), readAll(kDejaVuSansBold));
+    FontManager manager(fonts(), bundled());
+    manager.saveFontMetadata({{QStringLiteral("Cat-Font.ttf"), FontMetadataEntry{QStringLiteral("catfont"), QStringLiteral("Cat Font")}}});
+    m_log.clear();
+
+    manager.loadBundledFonts();
+    manager.loadDownloadedFonts();
+
+    ASSERT_EQ(manager.installedFonts().size(), 3);
+    EXPECT_EQ(manager.installedFonts()[0],
+              (InstalledFont{QStringLiteral("foo"), QStringLiteral("Foo-Regular"), QStringLiteral("DejaVuSans"),
+                             FontSource::Bundled, bundled() + QStringLiteral("/Foo-Regular.ttf")}));
+    EXPECT_EQ(manager.installedFonts()[1],
+              (InstalledFont{QStringLiteral("catfont"), QStringLiteral("Cat Font"), QStringLiteral("DejaVuSans-Bold"),
+                             FontSource::Downloaded, fonts() + QStringLiteral("/Cat-Font.ttf")}));
+    EXPECT_EQ(manager.installedFonts()[2].id, QStringLiteral(".hidden-face"));
+    EXPECT_EQ(manager.installedFonts()[2].source, FontSource::Imported);
+    EXPECT_TRUE(manager.isRegistered(fonts() + QStringLiteral("/foo.otf"))) << "registered though not listed";
+    EXPECT_EQ(fontLog(m_log), (QStringList{
+                                  QStringLiteral("info|Registered font: Foo-Regular (DejaVuSans) from bundled"),
+                                  QStringLiteral("info|Registered font: Cat Font (DejaVuSans-Bold) from downloaded"),
+                                  QStringLiteral("info|Registered font: .Hidden Face (DejaVuSans-Bold) from imported"),
+                              }));
+
+    // A second launch step over the same files changes nothing and logs nothing.
+    m_log.clear();
+    manager.loadDownloadedFonts();
+    manager.registerFont(bundled() + QStringLiteral("/Foo-Regular.ttf"), FontSource::Bundled);
+    EXPECT_EQ(manager.installedFonts().size(), 3);
+    EXPECT_TRUE(fontLog(m_log).isEmpty());
+}
+
+TEST_F(FontManagerTest, MissingOrBrokenMetadataBringsUserFilesBackAsImported)
+{
+    writeFile(fonts() + QStringLiteral("/Cat-Font.ttf"), readAll(kDejaVuSans));
+    writeFile(fonts() + QStringLiteral("/.font-metadata.json"), R"({"entries":{"Cat-Font.ttf":{"catalogId":"catfont"}}})");
+    FontManager manager(fonts(), QString());
+    EXPECT_TRUE(manager.loadFontMetadata().isEmpty()) << "a missing key makes the file unreadable";
+    manager.loadBundledFonts(); // no shipped folder: nothing
+    manager.loadDownloadedFonts();
+    ASSERT_EQ(manager.installedFonts().size(), 1);
+    EXPECT_EQ(manager.installedFonts()[0].id, QStringLiteral("cat-font"));
+    EXPECT_EQ(manager.installedFonts()[0].source, FontSource::Imported);
+
+    FontManager empty(m_root.path() + QStringLiteral("/nowhere/Fonts"), QString());
+    empty.loadDownloadedFonts();
+    EXPECT_FALSE(QFileInfo::exists(m_root.path() + QStringLiteral("/nowhere"))) << "launch never creates the folder";
+}
+
+TEST_F(FontManagerTest, ImportCopiesRegistersAndKeepsFilesSafe)
+{
+    FontManager manager(fonts(), bundled());
+    QSignalSpy changed(&manager, &FontManager::installedFontsChanged);
+    writeFile(outside(QStringLiteral("Nanum Gothic.ttf")), readAll(kDejaVuSans));
+
+    ASSERT_TRUE(manager.importFont(outside(QStringLiteral("Nanum Gothic.ttf"))).ok());
+    const QString copy = fonts() + QStringLiteral("/Nanum Gothic.ttf");
+    EXPECT_EQ(readAll(copy), readAll(kDejaVuSans));
+    EXPECT_EQ(ids(manager), QStringList{QStringLiteral("nanum-gothic")});
+    EXPECT_EQ(manager.installedFonts()[0].source, FontSource::Imported);
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_TRUE(fontLog(m_log).contains(QStringLiteral("info|Imported font from Nanum Gothic.ttf")));
+
+    // Same name again: the file is replaced, the path is already registered, the list stays, the log line comes.
+    writeFile(outside(QStringLiteral("Nanum Gothic.ttf")), readAll(kDejaVuSansBold));
+    m_log.clear();
+    ASSERT_TRUE(manager.importFont(outside(QStringLiteral("Nanum Gothic.ttf"))).ok());
+    EXPECT_EQ(readAll(copy), readAll(kDejaVuSansBold));
+    EXPECT_EQ(manager.installedFonts().size(), 1);
+    EXPECT_EQ(fontLog(m_log), QStringList{QStringLiteral("info|Imported font from Nanum Gothic.ttf")});
+
+    // The file in the fonts folder itself: nothing is deleted, it is only registered.
+    ASSERT_TRUE(manager.importFont(copy).ok());
+    EXPECT_EQ(readAll(copy), readAll(kDejaVuSansBold));
+
+    // A copy that cannot be made keeps the older file of that name.
+    QDir().mkpath(m_root.path() + QStringLiteral("/odd/Nanum Gothic.ttf"));
+    const Result<Done> failed = manager.importFont(m_root.path() + QStringLiteral("/odd/Nanum Gothic.ttf"));
+    EXPECT_FALSE(failed.ok());
+    EXPECT_EQ(readAll(copy), readAll(kDejaVuSansBold));
+    EXPECT_EQ(QDir(fonts()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Nanum Gothic.ttf")})
+        << "no temporary file left behind";
+
+    // Not a font: copied, registration fails and is logged, the import succeeds, the list does not grow.
+    writeFile(outside(QStringLiteral("Broken.ttf")), "definitely not a font");
+    m_log.clear();
+    ASSERT_TRUE(manager.importFont(outside(QStringLiteral("Broken.ttf"))).ok());
+    EXPECT_TRUE(QFileInfo::exists(fonts() + QStringLiteral("/Broken.ttf")));
+    EXPECT_EQ(manager.installedFonts().size(), 1);
+    const QStringList lines = fontLog(m_log);
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("error|Failed to register font at Broken.ttf: "))) << qPrintable(lines[0]);
+    EXPECT_EQ(lines[1], QStringLiteral("info|Imported font from Broken.ttf"));
+    EXPECT_FALSE(manager.isRegistered(fonts() + QStringLiteral("/Broken.ttf"))) << "a later call tries again";
+
+    // The metadata file's name is refused and the metadata stays untouched.
+    manager.saveFontMetadata({{QStringLiteral("x.ttf"), FontMetadataEntry{QStringLiteral("x"), QStringLiteral("X")}}});
+    writeFile(outside(QStringLiteral(".font-metadata.json")), R"({"entries":{}})");
+    EXPECT_FALSE(manager.importFont(outside(QStringLiteral(".font-metadata.json"))).ok());
+    EXPECT_EQ(manager.loadFontMetadata().size(), 1);
+}
+
+TEST_F(FontManagerTest, RemovalUnregistersDeletesAndDropsTheEntry)
+{
+    writeFile(bundled() + QStringLiteral("/Shipped.ttf"), readAll(kDejaVuSans));
+    writeFile(fonts() + QStringLiteral("/Cat-Font.ttf"), readAll(kDejaVuSansBold));
+    writeFile(fonts() + QStringLiteral("/Mine.ttf"), readAll(kDejaVuSansBold));
+    FontManager manager(fonts(), bundled());
+    manager.saveFontMetadata({{QStringLiteral("Cat-Font.ttf"), FontMetadataEntry{QStringLiteral("catfont"), QStringLiteral("Cat Font")}}});
+    manager.loadBundledFonts();
+    manager.loadDownloadedFonts();
+    ASSERT_EQ(ids(manager), (QStringList{QStringLiteral("shipped"), QStringLiteral("catfont"), QStringLiteral("mine")}));
+    m_log.clear();
+
+    manager.removeFont(QStringLiteral("shipped"));
+    manager.removeFont(QStringLiteral("unknown"));
+    manager.removeFont(QStringLiteral("catfont"));
+    QFile::remove(fonts() + QStringLiteral("/Mine.ttf"));
+    manager.removeFont(QStringLiteral("mine"));
+
+    EXPECT_EQ(ids(manager), QStringList{QStringLiteral("shipped")});
+    EXPECT_FALSE(QFileInfo::exists(fonts() + QStringLiteral("/Cat-Font.ttf")));
+    EXPECT_FALSE(manager.isRegistered(fonts() + QStringLiteral("/Cat-Font.ttf")));
+    EXPECT_TRUE(manager.loadFontMetadata().isEmpty());
+    EXPECT_EQ(QJsonDocument::fromJson(readAll(manager.fontMetadataFilePath())).object(),
+              (QJsonObject{{QStringLiteral("entries"), QJsonObject()}}));
+    const QStringList lines = fontLog(m_log);
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_EQ(lines[0], QStringLiteral("error|Cannot remove bundled font: shipped"));
+    EXPECT_EQ(lines[1], QStringLiteral("info|Removed font: catfont"));
+    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("error|Failed to delete font file 'mine': "))) << qPrintable(lines[2]);
+    EXPECT_EQ(lines[3], QStringLiteral("info|Removed font: mine"));
+
+    // After removal the same name can be imported and listed again.
+    writeFile(outside(QStringLiteral("Cat-Font.ttf")), readAll(kDejaVuSansBold));
+    ASSERT_TRUE(manager.importFont(outside(QStringLiteral("Cat-Font.ttf"))).ok());
+    EXPECT_EQ(ids(manager), (QStringList{QStringLiteral("shipped"), QStringLiteral("cat-font")}));
+}
+
+TEST_F(FontManagerTest, RemovingWithoutMetadataWritesAnEmptyOne)
+{
+    writeFile(outside(QStringLiteral("Mine.ttf")), readAll(kDejaVuSans));
+    FontManager manager(fonts(), bundled());
+    ASSERT_TRUE(manager.importFont(outside(QStringLiteral("Mine.ttf"))).ok());
+    ASSERT_FALSE(QFileInfo::exists(manager.fontMetadataFilePath()));
+    manager.removeFont(QStringLiteral("mine"));
+    EXPECT_EQ(readAll(manager.fontMetadataFilePath()), QByteArrayLiteral(R"({"entries":{}})"));
+}
+
+TEST_F(FontManagerTest, PopupFontsFindRegisteredFacesByPostScriptName)
+{
+    const QString renamed = bundled() + QStringLiteral("/Quillr-Regular.ttf");
+    writeFile(renamed, renamedFont());
+    ASSERT_FALSE(ApplicationFonts::faceForPostScriptName(QStringLiteral("QuillrSans-Bold"))) << "unknown before registration";
+    FontManager manager(fonts(), bundled());
+    manager.loadBundledFonts();
+    ASSERT_EQ(ids(manager), QStringList{QStringLiteral("quillr")});
+    EXPECT_EQ(manager.installedFonts()[0].postScriptName, QStringLiteral("QuillrSans-Bold"));
+    EXPECT_EQ(ApplicationFonts::faceForPostScriptName(QStringLiteral("QuillrSans-Bold")),
+              (FontFace{QStringLiteral("Quillr Sans"), QStringLiteral("Bold")}));
+    EXPECT_FALSE(ApplicationFonts::faceForPostScriptName(QStringLiteral("quillrsans-bold"))) << "exact names only";
+
+    const QString system = QFontInfo(ApplicationFonts::systemFont(13)).family();
+    const struct {
+        const char *setting;
+        QString family;   // of the font both lookups give
+        bool logsFallback; // from the measuring lookup
+    } cases[] = {
+        {"system", system, false},
+        {"quillr", QStringLiteral("Quillr Sans"), false},          // an installed id
+        {"QuillrSans-Bold", QStringLiteral("Quillr Sans"), false}, // a PostScript name the platform knows
+        {"DejaVu Serif", QStringLiteral("DejaVu Serif"), false},   // a family name the platform knows
+        {"nothing-like-this", system, true},
+    };
+    for (const auto &c : cases) {
+        AppSettings::shared().setPopupFontName(QString::fromUtf8(c.setting));
+        m_log.clear();
+        const QFont measuring = manager.popupNSFont(26);
+        const QFont drawing = manager.popupFont(26);
+        EXPECT_EQ(QFontInfo(measuring).family(), c.family) << c.setting;
+        EXPECT_EQ(QFontInfo(drawing).family(), c.family) << c.setting;
+        EXPECT_EQ(QFontInfo(measuring).pixelSize(), 26) << c.setting;
+        const QStringList expected = c.logsFallback
+            ? QStringList{QStringLiteral("error|Font '%1' not found, falling back to system font").arg(QString::fromUtf8(c.setting))}
+            : QStringList{};
+        EXPECT_EQ(fontLog(m_log), expected) << c.setting;
+    }
+}

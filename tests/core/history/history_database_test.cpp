@@ -1,0 +1,193 @@
+// Opening the history store: a usable file is used as it is, a file that is not a usable database is moved aside
+// and replaced, and any other failure leaves the files alone and keeps the run's history in memory.
+#include "TestSupport.h"
+#include "core/history/HistoryDatabase.h"
+#include "core/history/TranslationHistoryManager.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray fileDigest(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArrayLiteral("(missing)");
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex();
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+void recordOne(HistoryDatabase &db, const QString &text)
+{
+    TranslationHistoryManager history(db.mainContext());
+    history.recordTranslationSuccess(text, text.toUpper(), std::nullopt, QStringLiteral("en"));
+}
+
+QStringList storedTexts(const QString &path)
+{
+    auto db = HistoryDatabase::open(path);
+    EXPECT_EQ(db->outcome(), HistoryDatabase::Outcome::Opened);
+    TranslationHistoryManager history(db->mainContext());
+    QStringList texts;
+    for (const TranslationRecord &r : history.recentRecords())
+        texts.append(r.sourceText);
+    return texts;
+}
+
+// Runs a raw SQL script against a file with the sqlite3 shell, as another program would.
+bool sqliteShell(const QString &path, const QString &script)
+{
+    QProcess shell;
+    shell.start(QStringLiteral("sqlite3"), {path});
+    if (!shell.waitForStarted())
+        return false;
+    shell.write(script.toUtf8());
+    shell.closeWriteChannel();
+    return shell.waitForFinished() && shell.exitCode() == 0;
+}
+
+class HistoryStoreOpening : public ::testing::Test {
+protected:
+    QString folder() const { return m_dir.path() + QStringLiteral("/Quillora"); }
+    QString path() const { return folder() + QStringLiteral("/default.store"); }
+    QTemporaryDir m_dir;
+};
+
+TEST_F(HistoryStoreOpening, UsesTheDataFolderByDefault)
+{
+    EXPECT_EQ(HistoryDatabase::defaultPath(),
+              qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Quillora/default.store"));
+    auto db = HistoryDatabase::open();
+    EXPECT_EQ(db->outcome(), HistoryDatabase::Outcome::Opened);
+    EXPECT_EQ(db->filePath(), HistoryDatabase::defaultPath());
+    EXPECT_TRUE(QFileInfo::exists(HistoryDatabase::defaultPath()));
+}
+
+TEST_F(HistoryStoreOpening, MovesAsideOnlyAFileThatIsNotAUsableDatabase)
+{
+    struct Case {
+        const char *why;
+        std::function<void(const QString &)> make;
+    };
+    const Case cases[] = {
+        {"bytes that are not SQLite",
+         [](const QString &p) {
+             writeFile(p, QByteArray("this is not a database, just a file that took its name\n").repeated(200));
+             writeFile(p + QStringLiteral("-wal"), QByteArray("stale companion"));
+         }},
+        {"a database file cut short",
+         [](const QString &p) {
+             ASSERT_TRUE(sqliteShell(p, QStringLiteral("PRAGMA page_size=1024; CREATE TABLE t(x);"
+                                                       "INSERT INTO t SELECT randomblob(900) FROM "
+                                                       "(WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n+1 FROM c "
+                                                       "WHERE n < 50) SELECT n FROM c);")));
+             QFile file(p);
+             ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+             const QByteArray head = file.read(100);
+             file.seek(0);
+             file.write(head + QByteArray(4096, '\xa5')); // the header survives, the pages behind it do not
+             file.resize(8 * 1024);
+         }},
+        {"a database whose history table has another shape",
+         [](const QString &p) {
+             ASSERT_TRUE(sqliteShell(p, QStringLiteral("CREATE TABLE TranslationRecord(id TEXT, text TEXT);"
+                                                       "INSERT INTO TranslationRecord VALUES ('a', 'b');")));
+         }},
+    };
+    for (const Case &c : cases) {
+        QTemporaryDir dir;
+        m_dir.swap(dir);
+        QDir().mkpath(folder());
+        c.make(path());
+        const QByteArray before = fileDigest(path());
+        const QByteArray walBefore = fileDigest(path() + QStringLiteral("-wal"));
+
+        auto db = HistoryDatabase::open(path());
+        ASSERT_EQ(db->outcome(), HistoryDatabase::Outcome::Recreated) << c.why;
+        EXPECT_TRUE(db->isPersistent()) << c.why;
+        // The old file is kept, byte for byte, with its companion, under the moved-aside name.
+        EXPECT_EQ(fileDigest(db->movedAsidePath()), before) << c.why;
+        EXPECT_EQ(fileDigest(db->movedAsidePath() + QStringLiteral("-wal")), walBefore) << c.why;
+        EXPECT_TRUE(QFileInfo(db->movedAsidePath()).fileName().startsWith(QStringLiteral("default.store.unusable-")))
+            << c.why;
+
+        recordOne(*db, QStringLiteral("fresh"));
+        db.reset();
+        EXPECT_EQ(storedTexts(path()), QStringList{QStringLiteral("fresh")}) << c.why << ": the fresh store lasts";
+    }
+}
+
+TEST_F(HistoryStoreOpening, AStoreLockedByAnotherProcessIsLeftAloneAndTheRunUsesMemory)
+{
+    {
+        auto db = HistoryDatabase::open(path());
+        recordOne(*db, QStringLiteral("earlier"));
+    }
+    // Another process takes the store for itself and keeps it.
+    QProcess holder;
+    holder.start(QStringLiteral("sqlite3"), {path()});
+    ASSERT_TRUE(holder.waitForStarted());
+    holder.write("PRAGMA locking_mode=EXCLUSIVE;\nBEGIN EXCLUSIVE;\nSELECT 'held';\n");
+    ASSERT_TRUE(testsupport::waitFor([&] { return holder.readAllStandardOutput().contains("held"); }, 10000));
+
+    const QStringList files = {path(), path() + QStringLiteral("-wal"), path() + QStringLiteral("-shm")};
+    QList<QByteArray> before;
+    for (const QString &f : files)
+        before.append(fileDigest(f));
+    const QStringList listing = QDir(folder()).entryList(QDir::Files);
+
+    auto db = HistoryDatabase::open(path());
+    EXPECT_EQ(db->outcome(), HistoryDatabase::Outcome::InMemory);
+    EXPECT_FALSE(db->isPersistent());
+    // Every history feature works for this run.
+    {
+        TranslationHistoryManager history(db->mainContext());
+        EXPECT_TRUE(history.recentRecords().isEmpty());
+        history.recordTranslationSuccess(QStringLiteral("this run"), QStringLiteral("x"), std::nullopt,
+                                         QStringLiteral("en"));
+        EXPECT_EQ(history.recentRecords().size(), 1);
+    }
+    for (int i = 0; i < files.size(); ++i)
+        EXPECT_EQ(fileDigest(files.at(i)), before.at(i)) << qPrintable(files.at(i));
+    EXPECT_EQ(QDir(folder()).entryList(QDir::Files), listing) << "nothing moved aside or added";
+
+    holder.write("COMMIT;\n.quit\n");
+    holder.closeWriteChannel();
+    ASSERT_TRUE(holder.waitForFinished(10000));
+    db.reset();
+    EXPECT_EQ(storedTexts(path()), QStringList{QStringLiteral("earlier")}) << "the earlier history survives";
+}
+
+TEST_F(HistoryStoreOpening, AFolderThatCannotBeMadeKeepsTheHistoryInMemory)
+{
+    // A file stands where the folder should be.
+    ASSERT_TRUE(writeFile(folder(), "not a folder"));
+    auto db = HistoryDatabase::open(path());
+    EXPECT_EQ(db->outcome(), HistoryDatabase::Outcome::InMemory);
+    EXPECT_EQ(fileDigest(folder()), QCryptographicHash::hash("not a folder", QCryptographicHash::Sha256).toHex());
+}
+
+TEST_F(HistoryStoreOpening, AStoreOpenedTwiceInOneProcessSharesItsEntries)
+{
+    auto first = HistoryDatabase::open(path());
+    auto second = HistoryDatabase::open(path());
+    recordOne(*first, QStringLiteral("one"));
+    TranslationHistoryManager history(second->mainContext());
+    ASSERT_EQ(history.recentRecords().size(), 1);
+    EXPECT_EQ(history.recentRecords().first().sourceText, QStringLiteral("one"));
+}
+
+} // namespace

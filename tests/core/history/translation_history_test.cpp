@@ -1,0 +1,337 @@
+// The translation history over a real SQLite file in a temporary folder.
+#include "LogCapture.h"
+#include "TestSupport.h"
+#include "core/history/HistoryDatabase.h"
+#include "core/history/TranslationHistoryManager.h"
+#include "platform/log/Log.h"
+
+#include <QSignalSpy>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+
+namespace {
+
+// Log lines of the history category at one level, captured while it lives, with that category's debug on.
+class HistoryLog {
+public:
+    HistoryLog() { QLoggingCategory::setFilterRules(QStringLiteral("com.app.quillora.history.debug=true")); }
+    ~HistoryLog() { QLoggingCategory::setFilterRules(QString()); }
+    QStringList lines(QtMsgType type) const
+    {
+        const QString prefix = QStringLiteral("com.app.quillora.history|%1|")
+                                   .arg(type == QtDebugMsg ? QStringLiteral("debug") : QStringLiteral("error"));
+        QStringList out;
+        for (const QString &line : m_capture.lines())
+            if (line.startsWith(prefix))
+                out.append(line.mid(prefix.size()));
+        return out;
+    }
+
+private:
+    LogCapture m_capture;
+};
+
+// A second, independent connection to the same file: what another reader of the store sees.
+class RawConnection {
+public:
+    explicit RawConnection(const QString &path) : m_name(QStringLiteral("raw-%1").arg(++s_count))
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+        db.setDatabaseName(path);
+        EXPECT_TRUE(db.open());
+    }
+    ~RawConnection()
+    {
+        QSqlDatabase::database(m_name, false).close();
+        QSqlDatabase::removeDatabase(m_name);
+    }
+    bool exec(const QString &sql)
+    {
+        QSqlQuery query(QSqlDatabase::database(m_name, false));
+        const bool ok = query.exec(sql);
+        EXPECT_TRUE(ok) << qPrintable(sql) << ": " << qPrintable(query.lastError().text());
+        return ok;
+    }
+    QVariantList column(const QString &sql)
+    {
+        QSqlQuery query(QSqlDatabase::database(m_name, false));
+        EXPECT_TRUE(query.exec(sql)) << qPrintable(query.lastError().text());
+        QVariantList values;
+        while (query.next())
+            values.append(query.value(0));
+        return values;
+    }
+    int count() { return column(QStringLiteral("SELECT COUNT(*) FROM TranslationRecord")).value(0).toInt(); }
+
+private:
+    static inline int s_count = 0;
+    QString m_name;
+};
+
+class TranslationHistory : public ::testing::Test {
+protected:
+    QString path() const { return m_dir.path() + QStringLiteral("/Quillora/default.store"); }
+
+    // Stores `n` entries whose timestamps lie in the past, oldest first, as an earlier run would have left them.
+    QList<TranslationRecord> seed(int n)
+    {
+        auto db = HistoryDatabase::open(path());
+        QList<TranslationRecord> made;
+        const QDateTime start = QDateTime::currentDateTimeUtc().addSecs(-3600);
+        for (int i = 0; i < n; ++i) {
+            TranslationRecord r;
+            r.id = QUuid::createUuid();
+            r.timestamp = start.addSecs(i);
+            r.sourceText = QStringLiteral("old %1").arg(i);
+            r.translatedText = QStringLiteral("vieux %1").arg(i);
+            r.targetLanguageCode = QStringLiteral("fr");
+            db->mainContext()->insert(r);
+            made.append(r);
+        }
+        EXPECT_FALSE(db->mainContext()->save().has_value());
+        return made;
+    }
+
+    QTemporaryDir m_dir;
+};
+
+TEST_F(TranslationHistory, KeepsTheNewestFiftyAfterEachRecording)
+{
+    struct Case {
+        int before;
+        int deleted; // logged count; 0 means no pruning line
+        const char *why;
+    };
+    const Case cases[] = {
+        {0, 0, "an empty store grows"},
+        {49, 0, "the fiftieth entry prunes nothing"},
+        {50, 1, "the fifty-first deletes exactly the oldest"},
+        {60, 11, "sixty left from earlier: pruned down to fifty at the next recording"},
+    };
+    for (const Case &c : cases) {
+        QTemporaryDir dir;
+        m_dir.swap(dir);
+        const QList<TranslationRecord> old = seed(c.before);
+        HistoryLog log;
+        {
+            auto db = HistoryDatabase::open(path());
+            TranslationHistoryManager history(db->mainContext());
+            EXPECT_EQ(history.recentRecords().size(), std::min(c.before, 50)) << c.why;
+            history.recordTranslationSuccess(QStringLiteral("new"), QStringLiteral("nouveau"), QStringLiteral("en"),
+                                             QStringLiteral("fr"));
+            const int expected = std::min(c.before + 1, 50);
+            ASSERT_EQ(history.recentRecords().size(), expected) << c.why;
+            EXPECT_EQ(history.recentRecords().first().sourceText, QStringLiteral("new")) << c.why;
+            if (c.before > 0) {
+                EXPECT_EQ(history.recentRecords().at(1), old.last()) << c.why;
+            }
+        }
+        RawConnection raw(path());
+        EXPECT_EQ(raw.count(), std::min(c.before + 1, 50)) << c.why;
+        const QVariantList ids = raw.column(QStringLiteral("SELECT id FROM TranslationRecord"));
+        for (int i = 0; i < c.deleted; ++i)
+            EXPECT_FALSE(ids.contains(old.at(i).id.toString(QUuid::WithoutBraces))) << c.why << " oldest " << i;
+        if (c.deleted < c.before) {
+            EXPECT_TRUE(ids.contains(old.at(c.deleted).id.toString(QUuid::WithoutBraces))) << c.why;
+        }
+        const QStringList pruned = log.lines(QtDebugMsg).filter(QStringLiteral("히스토리 자동 정리"));
+        if (c.deleted == 0) {
+            EXPECT_TRUE(pruned.isEmpty()) << c.why;
+        } else {
+            EXPECT_EQ(pruned, QStringList{QStringLiteral("히스토리 자동 정리: %1건 삭제").arg(c.deleted)}) << c.why;
+        }
+    }
+}
+
+TEST_F(TranslationHistory, StoresFailuresAndSuccessesFieldByField)
+{
+    {
+        auto db = HistoryDatabase::open(path());
+        TranslationHistoryManager history(db->mainContext());
+        HistoryLog log;
+        history.recordTranslationFailure(std::nullopt, QStringLiteral("Capture error: No display found."),
+                                         QStringLiteral("ko"));
+        history.recordTranslationSuccess(QStringLiteral("こんにちは"), QStringLiteral("안녕하세요"), std::nullopt,
+                                         QStringLiteral("ko"));
+        EXPECT_EQ(log.lines(QtDebugMsg).first(), QStringLiteral("히스토리 기록 (실패): Capture error: No display found."));
+        ASSERT_EQ(history.recentRecords().size(), 2);
+        // Both may carry the same millisecond, which leaves their order open.
+        const auto records = history.recentRecords();
+        const TranslationRecord failure = *std::find_if(records.begin(), records.end(),
+                                                        [](const TranslationRecord &r) { return r.isFailure(); });
+        EXPECT_TRUE(failure.isFailure());
+        EXPECT_EQ(failure.sourceText, QString());
+        EXPECT_FALSE(failure.sourceLanguageCode.has_value());
+        EXPECT_EQ(failure.errorMessage, QStringLiteral("Capture error: No display found."));
+    }
+    // What is on disk, column by column, as a later run reads it.
+    RawConnection raw(path());
+    const QVariantList nullTranslation = raw.column(
+        QStringLiteral("SELECT translatedText IS NULL AND sourceLanguageCode IS NULL AND sourceText = '' AND "
+                       "errorMessage IS NOT NULL FROM TranslationRecord ORDER BY rowid"));
+    EXPECT_EQ(nullTranslation, (QVariantList{1, 0}));
+    const QVariantList success = raw.column(QStringLiteral(
+        "SELECT translatedText || '|' || IFNULL(sourceLanguageCode, 'none') || '|' || IFNULL(errorMessage, 'none') || "
+        "'|' || targetLanguageCode FROM TranslationRecord WHERE translatedText IS NOT NULL"));
+    EXPECT_EQ(success, (QVariantList{QStringLiteral("안녕하세요|none|none|ko")}));
+    EXPECT_EQ(raw.column(QStringLiteral("PRAGMA journal_mode")), (QVariantList{QStringLiteral("wal")}));
+}
+
+TEST_F(TranslationHistory, TextWithSqlMetacharactersIsStoredAsItIs)
+{
+    const QStringList texts = {
+        QStringLiteral("'); DROP TABLE TranslationRecord; --"),
+        QStringLiteral("\" OR 1=1 -- 'quoted' \\ back\\slash %_ wildcards ?1 :name @x $y"),
+        QStringLiteral("line one\nline two\r\n\ttabbed; SELECT * FROM sqlite_master;"),
+        QStringLiteral("emoji 👩‍💻 and a NUL-free tail ×"),
+    };
+    {
+        auto db = HistoryDatabase::open(path());
+        TranslationHistoryManager history(db->mainContext());
+        for (const QString &text : texts)
+            history.recordTranslationSuccess(text, text + QStringLiteral(" (tr)"), text, text);
+        history.recordTranslationFailure(texts.first(), texts.at(1), texts.at(2));
+    }
+    auto db = HistoryDatabase::open(path());
+    TranslationHistoryManager reopened(db->mainContext());
+    ASSERT_EQ(reopened.recentRecords().size(), texts.size() + 1);
+    QStringList stored;
+    for (const TranslationRecord &r : reopened.recentRecords()) {
+        if (r.isFailure()) {
+            EXPECT_EQ(r.sourceText, texts.first());
+            EXPECT_EQ(r.errorMessage, texts.at(1));
+            EXPECT_EQ(r.targetLanguageCode, texts.at(2));
+            continue;
+        }
+        EXPECT_EQ(*r.translatedText, r.sourceText + QStringLiteral(" (tr)"));
+        EXPECT_EQ(r.sourceLanguageCode, r.sourceText);
+        EXPECT_EQ(r.targetLanguageCode, r.sourceText);
+        stored.append(r.sourceText);
+    }
+    std::sort(stored.begin(), stored.end());
+    QStringList expected = texts;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(stored, expected);
+}
+
+TEST_F(TranslationHistory, LogsTheFirstThirtyUserPerceivedCharacters)
+{
+    const QString family = QStringLiteral("👨‍👩‍👧"); // one cluster of five code points
+    const QString accented = QStringLiteral("e\u0301");    // e + combining acute: one cluster
+    const QString jamo = QStringLiteral("\u1100\u1161");  // conjoining jamo: one syllable
+    struct Case {
+        QString text;
+        QString logged;
+        const char *why;
+    };
+    const Case cases[] = {
+        {QStringLiteral("0123456789"), QStringLiteral("0123456789"), "shorter than 30: whole text, dots still written"},
+        {QString(100, QLatin1Char('a')), QString(30, QLatin1Char('a')), "100 characters: the first 30"},
+        {family.repeated(40), family.repeated(30), "emoji sequences count as one character each"},
+        {accented.repeated(31), accented.repeated(30), "a combining mark stays with its letter"},
+        {jamo.repeated(29) + QStringLiteral("xyz"), jamo.repeated(29) + QStringLiteral("x"), "jamo syllables"},
+        {QString(), QString(), "no text at all"},
+    };
+    auto db = HistoryDatabase::open(path());
+    TranslationHistoryManager history(db->mainContext());
+    for (const Case &c : cases) {
+        HistoryLog log;
+        history.recordTranslationSuccess(c.text, QStringLiteral("t"), std::nullopt, QStringLiteral("en"));
+        EXPECT_EQ(log.lines(QtDebugMsg), QStringList{QStringLiteral("히스토리 기록 (성공): \"%1...\"").arg(c.logged)})
+            << c.why;
+        EXPECT_TRUE(log.lines(QtCriticalMsg).isEmpty()) << c.why;
+    }
+    // With debug output off, the text itself never reaches the log.
+    QLoggingCategory::setFilterRules(QStringLiteral("com.app.quillora.history.debug=false"));
+    EXPECT_EQ(redacted(lcHistory(), QStringLiteral("secret")), QStringLiteral("<private>"));
+    QLoggingCategory::setFilterRules(QString());
+}
+
+TEST_F(TranslationHistory, AFailingSaveLeavesTheCallerUnharmedAndLosesNothing)
+{
+    auto db = HistoryDatabase::open(path());
+    TranslationHistoryManager history(db->mainContext());
+    RawConnection other(path());
+    // Another writer of the file makes every insert fail, as a full disk or a read-only store would.
+    other.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON TranslationRecord "
+                              "BEGIN SELECT RAISE(ABORT, 'the disk is full'); END"));
+    QSignalSpy changed(&history, &TranslationHistoryManager::recentRecordsChanged);
+    {
+        HistoryLog log;
+        history.recordTranslationSuccess(QStringLiteral("kept"), QStringLiteral("gardé"), std::nullopt,
+                                         QStringLiteral("fr"));
+        const QStringList errors = log.lines(QtCriticalMsg);
+        ASSERT_EQ(errors.size(), 1);
+        EXPECT_TRUE(errors.first().startsWith(QStringLiteral("히스토리 저장 실패: "))) << qPrintable(errors.first());
+        EXPECT_EQ(log.lines(QtDebugMsg).filter(QStringLiteral("히스토리 기록 (성공)")).size(), 1);
+    }
+    // The running program still lists the entry; the file does not hold it yet.
+    ASSERT_EQ(history.recentRecords().size(), 1);
+    EXPECT_EQ(history.recentRecords().first().sourceText, QStringLiteral("kept"));
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(other.count(), 0);
+
+    // Once the store takes writes again, the next save writes the waiting entry too.
+    other.exec(QStringLiteral("DROP TRIGGER refuse"));
+    history.recordTranslationFailure(QStringLiteral("next"), QStringLiteral("Translation failed: x"),
+                                     QStringLiteral("fr"));
+    EXPECT_EQ(other.count(), 2);
+    EXPECT_EQ(history.recentRecords().size(), 2);
+}
+
+TEST_F(TranslationHistory, NotifiesOnlyWhenTheWorkingListChanges)
+{
+    seed(3);
+    auto db = HistoryDatabase::open(path());
+    TranslationHistoryManager history(db->mainContext());
+    QSignalSpy changed(&history, &TranslationHistoryManager::recentRecordsChanged);
+
+    history.fetchRecentRecords(50);
+    EXPECT_EQ(changed.count(), 0) << "a reload without changes notifies nobody";
+
+    RawConnection other(path());
+    other.exec(QStringLiteral("ALTER TABLE TranslationRecord RENAME TO Gone"));
+    history.fetchRecentRecords(50);
+    EXPECT_TRUE(history.recentRecords().isEmpty()) << "a failed fetch empties the list";
+    EXPECT_EQ(changed.count(), 1);
+    other.exec(QStringLiteral("ALTER TABLE Gone RENAME TO TranslationRecord"));
+
+    history.fetchRecentRecords(50);
+    EXPECT_EQ(history.recentRecords().size(), 3);
+    EXPECT_EQ(changed.count(), 2);
+
+    {
+        HistoryLog log;
+        history.deleteAllHistory();
+        EXPECT_EQ(log.lines(QtDebugMsg), QStringList{QStringLiteral("히스토리 전체 삭제")});
+    }
+    EXPECT_TRUE(history.recentRecords().isEmpty());
+    EXPECT_EQ(changed.count(), 3);
+    EXPECT_EQ(other.count(), 0);
+    {
+        HistoryLog log;
+        history.deleteAllHistory();
+        EXPECT_EQ(changed.count(), 3) << "deleting an empty history notifies nobody";
+        EXPECT_EQ(log.lines(QtDebugMsg), QStringList{QStringLiteral("히스토리 전체 삭제")});
+    }
+}
+
+TEST_F(TranslationHistory, ASingleEntryDeletedThroughTheContextLeavesTheStore)
+{
+    const QList<TranslationRecord> old = seed(5);
+    auto db = HistoryDatabase::open(path());
+    TranslationHistoryManager history(db->mainContext());
+    history.modelContext()->remove(old.at(2));
+    history.saveHistory();
+    history.fetchRecentRecords(50);
+    EXPECT_EQ(history.recentRecords().size(), 4);
+    EXPECT_FALSE(history.recentRecords().contains(old.at(2)));
+    RawConnection raw(path());
+    EXPECT_EQ(raw.count(), 4);
+}
+
+} // namespace

@@ -1,0 +1,280 @@
+#include "TestSupport.h"
+#include "core/settings/AppSettings.h"
+#include "core/settings/SupportedLanguage.h"
+#include "platform/preferences/Preferences.h"
+
+#include <QMetaProperty>
+#include <QSettings>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+
+namespace {
+
+QSettings rawStore()
+{
+    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Quillora"),
+                     QStringLiteral("Quillora"));
+}
+
+class AppSettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QSettings store = rawStore();
+        store.clear();
+        store.sync();
+    }
+    void TearDown() override { SetUp(); }
+};
+
+QString shown(bool value)
+{
+    return value ? QStringLiteral("true") : QStringLiteral("false");
+}
+QString shown(double value)
+{
+    return QString::number(value, 'g', 17);
+}
+QString shown(const QString &value)
+{
+    return value;
+}
+QString shown(const std::optional<QString> &value)
+{
+    return value ? QStringLiteral("[") + *value + QLatin1Char(']') : QStringLiteral("<none>");
+}
+
+template <typename Getter>
+std::function<QString()> reading(Getter getter)
+{
+    return [getter] { return shown((AppSettings::shared().*getter)()); };
+}
+
+struct ReadCase {
+    const char *name;
+    std::optional<QString> stored;
+    std::function<QString()> read;
+    QString expected;
+    const char *why;
+};
+
+} // namespace
+
+TEST_F(AppSettingsTest, ReadingRulesOfEveryKind)
+{
+    const auto target = reading(&AppSettings::targetLanguageCode);
+    const auto fontSize = reading(&AppSettings::popupFontSize);
+    const auto preprocessing = reading(&AppSettings::ocrTextPreprocessing);
+    const auto autoCopy = reading(&AppSettings::autoCopyToClipboard);
+    const auto matchWidth = reading(&AppSettings::matchPopupWidthToSelection);
+    const auto onboarding = reading(&AppSettings::hasCompletedOnboarding);
+    const auto region = reading(&AppSettings::azureRegion);
+    const auto none = std::nullopt;
+    const QString t = QStringLiteral("true"), f = QStringLiteral("false");
+
+    const ReadCase cases[] = {
+        {"targetLanguageCode", none, target, defaultTargetLanguageCodeFor(QLocale::system()), "absent: system default"},
+        {"targetLanguageCode", "", target, "", "an empty text is a value, not the default"},
+        {"targetLanguageCode", "xx", target, "xx", "unknown codes pass unchanged"},
+        {"targetLanguageCode", "12", target, "12", "a number reads as its text"},
+        {"sourceLanguageCode", none, reading(&AppSettings::sourceLanguageCode), "auto", "absent"},
+        {"sourceLanguageCode", "", reading(&AppSettings::sourceLanguageCode), "", "empty stays empty"},
+        {"translationProviderName", none, reading(&AppSettings::translationProviderName), "Apple Translation", "absent"},
+        {"translationProviderName", "deepl", reading(&AppSettings::translationProviderName), "deepl", "kept as is"},
+        {"ocrProviderName", none, reading(&AppSettings::ocrProviderName), "Apple Vision", "absent"},
+        {"popupFontName", none, reading(&AppSettings::popupFontName), "system", "absent"},
+        {"dragTranslateMode", none, reading(&AppSettings::dragTranslateMode), "custom", "absent"},
+        {"dragTranslateMode", "doubleCopy", reading(&AppSettings::dragTranslateMode), "doubleCopy", "stored"},
+        {"appLanguage", none, reading(&AppSettings::appLanguage), "en", "absent"},
+        {"appLanguage", "ko", reading(&AppSettings::appLanguage), "ko", "stored"},
+
+        {"ocrTextPreprocessing", none, preprocessing, t, "absent: true"},
+        {"ocrTextPreprocessing", "false", preprocessing, f, "false"},
+        {"ocrTextPreprocessing", "0", preprocessing, f, "0 is false"},
+        {"ocrTextPreprocessing", "FALSE", preprocessing, t, "other spellings are not booleans"},
+        {"ocrTextPreprocessing", "no", preprocessing, t, "no is not a boolean"},
+        {"ocrTextPreprocessing", "2", preprocessing, t, "a number other than 0 and 1"},
+        {"ocrTextPreprocessing", "", preprocessing, t, "empty"},
+        {"ocrTextPreprocessing", " false", preprocessing, t, "no trimming"},
+        {"autoCopyToClipboard", none, autoCopy, t, "absent: true"},
+        {"autoCopyToClipboard", "false", autoCopy, f, "false"},
+        {"autoCopyToClipboard", "yes", autoCopy, t, "not a boolean"},
+        {"matchPopupWidthToSelection", none, matchWidth, f, "absent: false"},
+        {"matchPopupWidthToSelection", "true", matchWidth, t, "true"},
+        {"matchPopupWidthToSelection", "1", matchWidth, t, "1 is true"},
+        {"matchPopupWidthToSelection", "TRUE", matchWidth, f, "not a boolean"},
+        {"hasCompletedOnboarding", none, onboarding, f, "absent: false"},
+        {"hasCompletedOnboarding", "true", onboarding, t, "true"},
+        {"hasCompletedOnboarding", "1", onboarding, t, "1"},
+        {"hasCompletedOnboarding", "maybe", onboarding, f, "not a boolean"},
+
+        {"popupFontSize", none, fontSize, "13", "absent reads as 0, which gives 13"},
+        {"popupFontSize", "0", fontSize, "13", "zero"},
+        {"popupFontSize", "-4", fontSize, "13", "negative"},
+        {"popupFontSize", "15.5", fontSize, "15.5", "kept unchanged"},
+        {"popupFontSize", "100", fontSize, "100", "no upper bound"},
+        {"popupFontSize", "1e1", fontSize, "10", "exponent form"},
+        {"popupFontSize", "0.001", fontSize, "0.001", "small but positive"},
+        {"popupFontSize", "nan", fontSize, "13", "not a number"},
+        {"popupFontSize", "inf", fontSize, "13", "infinite"},
+        {"popupFontSize", "1e400", fontSize, "13", "overflows to infinity"},
+        {"popupFontSize", "15,5", fontSize, "13", "decimal comma: the C locale only"},
+        {"popupFontSize", "abc", fontSize, "13", "text"},
+        {"popupFontSize", "", fontSize, "13", "empty"},
+
+        {"azureRegion", none, region, "<none>", "absent"},
+        {"azureRegion", "", region, "<none>", "empty reads as none"},
+        {"azureRegion", "westeurope", region, "[westeurope]", "stored"},
+        {"azureRegion", " ", region, "[ ]", "only empty counts as none"},
+
+        {"deepLFreeHost", none, reading(&AppSettings::deepLFreeHost), "api-free.deepl.com", "public host"},
+        {"deepLProHost", none, reading(&AppSettings::deepLProHost), "api.deepl.com", "public host"},
+        {"googleCloudHost", "", reading(&AppSettings::googleCloudHost), "translation.googleapis.com",
+         "empty: public host"},
+        {"azureHost", none, reading(&AppSettings::azureHost), "api.cognitive.microsofttranslator.com", "public host"},
+        {"azureHost", "http://127.0.0.1:9", reading(&AppSettings::azureHost), "http://127.0.0.1:9", "stored"},
+    };
+    for (const ReadCase &c : cases) {
+        const QString key = QStringLiteral("com.quillora.") + QLatin1String(c.name);
+        if (c.stored)
+            Preferences::setText(key, *c.stored);
+        else
+            Preferences::remove(key);
+        EXPECT_EQ(c.read(), c.expected) << c.name << ": " << c.why;
+        EXPECT_EQ(Preferences::text(key), c.stored) << c.name << ": a read must not write";
+        Preferences::remove(key);
+    }
+}
+
+TEST_F(AppSettingsTest, ReadingEverythingOnAnEmptyStoreWritesNothing)
+{
+    AppSettings &settings = AppSettings::shared();
+    const QMetaObject *meta = settings.metaObject();
+    int read = 0;
+    for (int round = 0; round < 3; ++round) {
+        for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
+            EXPECT_TRUE(meta->property(i).read(&settings).isValid()) << meta->property(i).name();
+            ++read;
+        }
+    }
+    EXPECT_EQ(read, 3 * 20);
+    EXPECT_EQ(settings.popupFontSize(), 13);
+    EXPECT_EQ(settings.translationProviderName(), "Apple Translation");
+    EXPECT_TRUE(rawStore().allKeys().isEmpty()) << rawStore().allKeys().join(QLatin1Char(' ')).toStdString();
+}
+
+TEST_F(AppSettingsTest, EveryWriteNotifiesAndKeyFlagsOnlyOnChange)
+{
+    AppSettings &settings = AppSettings::shared();
+    const QMetaObject *meta = settings.metaObject();
+    for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
+        const QMetaProperty property = meta->property(i);
+        const QString name = QString::fromLatin1(property.name());
+        if (name.startsWith(QLatin1String("has")) && name.endsWith(QLatin1String("Key")))
+            continue;
+        QSignalSpy spy(&settings, property.notifySignal());
+        const QVariant value = property.read(&settings);
+        ASSERT_TRUE(property.write(&settings, value)) << property.name();
+        ASSERT_TRUE(property.write(&settings, value)) << property.name();
+        EXPECT_EQ(spy.count(), 2) << property.name() << ": an unchanged value notifies too";
+        EXPECT_EQ(property.read(&settings), value) << property.name();
+    }
+    // Writing the defaults stored them.
+    EXPECT_TRUE(Preferences::contains(QStringLiteral("com.quillora.popupFontName")));
+
+    using Getter = bool (AppSettings::*)() const;
+    using Setter = void (AppSettings::*)(bool);
+    struct Flag {
+        Getter get;
+        Setter set;
+        void (AppSettings::*changed)();
+    };
+    for (const Flag &flag : {Flag{&AppSettings::hasDeepLKey, &AppSettings::setHasDeepLKey, &AppSettings::hasDeepLKeyChanged},
+                             Flag{&AppSettings::hasGoogleKey, &AppSettings::setHasGoogleKey, &AppSettings::hasGoogleKeyChanged},
+                             Flag{&AppSettings::hasAzureKey, &AppSettings::setHasAzureKey, &AppSettings::hasAzureKeyChanged}}) {
+        QSignalSpy spy(&settings, flag.changed);
+        const bool initial = (settings.*flag.get)();
+        (settings.*flag.set)(initial);
+        EXPECT_EQ(spy.count(), 0) << "the current value notifies nobody";
+        (settings.*flag.set)(!initial);
+        (settings.*flag.set)(!initial);
+        EXPECT_EQ(spy.count(), 1);
+        (settings.*flag.set)(initial);
+        EXPECT_EQ(spy.count(), 2);
+        EXPECT_EQ((settings.*flag.get)(), initial);
+    }
+}
+
+TEST_F(AppSettingsTest, WritesStoreWhatReadsBack)
+{
+    AppSettings &settings = AppSettings::shared();
+    const QString regionKey = QStringLiteral("com.quillora.azureRegion");
+    settings.setAzureRegion(QString());
+    EXPECT_EQ(Preferences::text(regionKey), QString()) << "an empty region is stored";
+    EXPECT_EQ(settings.azureRegion(), std::nullopt) << "and reads as none";
+    settings.setAzureRegion(QStringLiteral("eastus"));
+    EXPECT_EQ(settings.azureRegion(), QStringLiteral("eastus"));
+    settings.setAzureRegion(std::nullopt);
+    EXPECT_FALSE(Preferences::contains(regionKey)) << "none removes the key";
+
+    settings.setPopupFontSize(0.1 + 0.2);
+    EXPECT_EQ(settings.popupFontSize(), 0.1 + 0.2) << "the stored text reads back the same number";
+    settings.setPopupFontSize(0);
+    EXPECT_EQ(settings.popupFontSize(), 13);
+
+    settings.setOcrTextPreprocessing(false);
+    EXPECT_EQ(Preferences::text(QStringLiteral("com.quillora.ocrTextPreprocessing")), QStringLiteral("false"));
+    EXPECT_FALSE(settings.ocrTextPreprocessing());
+    settings.setTargetLanguageCode(QString());
+    EXPECT_EQ(settings.targetLanguageCode(), QString());
+}
+
+TEST(SupportedLanguages, TableOrderAndNames)
+{
+    QStringList codes;
+    for (const SupportedLanguage &language : supportedLanguages())
+        codes << language.code;
+    EXPECT_EQ(codes.join(QLatin1Char(' ')),
+              "ko en ja zh-Hans zh-Hant fr de es pt it ru ar nl hi id pl th tr uk vi");
+    EXPECT_EQ(supportedLanguages().at(3).name, "中文(简体)");
+    EXPECT_EQ(supportedLanguages().at(4).name, "中文(繁體)");
+    EXPECT_EQ(supportedLanguages().at(14).name, "Bahasa Indonesia");
+}
+
+TEST(SupportedLanguages, DefaultTargetFromTheLocale)
+{
+    struct Case {
+        QLocale locale;
+        const char *target;
+        bool supported;
+        const char *why;
+    };
+    const Case cases[] = {
+        {QLocale(QStringLiteral("en_US")), "ko", false, "English gives ko"},
+        {QLocale(QStringLiteral("en_GB")), "ko", false, "English of any region"},
+        {QLocale::c(), "ko", false, "no language behaves as English"},
+        {QLocale(QStringLiteral("fr_FR")), "fr", true, "a table language gives itself"},
+        {QLocale(QStringLiteral("ko_KR")), "ko", true, "Korean"},
+        {QLocale(QStringLiteral("pt_BR")), "pt", true, "the region plays no part"},
+        {QLocale(QStringLiteral("uk_UA")), "uk", true, "Ukrainian"},
+        {QLocale(QStringLiteral("id_ID")), "id", true, "Indonesian"},
+        {QLocale(QStringLiteral("sv_SE")), "ko", false, "Swedish is not in the table"},
+        {QLocale(QStringLiteral("nb_NO")), "ko", false, "Norwegian"},
+        {QLocale(QStringLiteral("zh_TW")), "zh-Hant", true, "Taiwan: Qt infers Hant"},
+        {QLocale(QStringLiteral("zh_HK")), "zh-Hant", true, "Hong Kong: Hant"},
+        {QLocale(QStringLiteral("zh_Hant_CN")), "zh-Hant", true, "explicit Hant"},
+        {QLocale(QStringLiteral("zh_CN")), "zh-Hans", true, "mainland: Hans"},
+        {QLocale(QStringLiteral("zh")), "zh-Hans", true, "no region: Hans"},
+        {QLocale(QStringLiteral("zh_Hans_TW")), "zh-Hans", true, "explicit Hans wins over the region"},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(defaultTargetLanguageCodeFor(c.locale), QLatin1String(c.target)) << c.why;
+        EXPECT_EQ(languageIsSupportedFor(c.locale), c.supported) << c.why;
+    }
+    EXPECT_EQ(defaultTargetLanguageCode(), defaultTargetLanguageCodeFor(QLocale::system()));
+    EXPECT_EQ(systemLanguageIsSupported(), languageIsSupportedFor(QLocale::system()));
+}

@@ -1,0 +1,227 @@
+// The result popup window under the offscreen platform with Reduce Motion on, so that every frame is final at
+// once: show, update, "Show Original", the grip with synthetic mouse events, and a user drag.
+#include "core/fonts/FontManager.h"
+#include "core/settings/AppSettings.h"
+#include "platform/accessibility/AccessibilityPrefs.h"
+#include "platform/screens/Screens.h"
+#include "windows/popup/PopupGeometry.h"
+#include "windows/popup/PopupResizeGrip.h"
+#include "windows/popup/PopupText.h"
+#include "windows/popup/ProgramMoves.h"
+#include "windows/popup/TranslationPopupView.h"
+#include "windows/popup/TranslationPopupWindow.h"
+
+#include "QtPrinters.h"
+#include "TestSupport.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QTextEdit>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::string show(const QRectF &r)
+{
+    return "(" + std::to_string(r.x()) + ", " + std::to_string(r.y()) + ", " + std::to_string(r.width()) + ", "
+        + std::to_string(r.height()) + ")";
+}
+
+TranslationState completed(const QString &translated, const QString &source)
+{
+    TranslationResult result;
+    result.translatedText = translated;
+    result.sourceText = source;
+    result.sourceLanguage = Language::fromIdentifier(QStringLiteral("en"));
+    return TranslationState::completed(result);
+}
+
+double textHeight(const QString &text, double width)
+{
+    return PopupText::measuredHeight(text, FontManager::shared()->popupNSFont(13), width - 32);
+}
+
+void sendMouse(QWidget *target, QEvent::Type type, const QPointF &global, Qt::MouseButtons buttons)
+{
+    const QPointF local = target->mapFromGlobal(global);
+    QMouseEvent event(type, local, local, global, type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                      buttons, Qt::NoModifier);
+    QApplication::sendEvent(target, &event);
+}
+
+class TranslationPopupTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        AccessibilityPrefs::setReduceMotionOverride(true);
+        AppSettings::shared().setPopupFontSize(13);
+        AppSettings::shared().setPopupFontName(QStringLiteral("system"));
+        AppSettings::shared().setMatchPopupWidthToSelection(false);
+        testsupport::clearAppLanguage();
+        m_screen = *Screens::primary();
+    }
+    void TearDown() override { AccessibilityPrefs::clearOverrides(); }
+
+    ScreenRef m_screen;
+};
+
+} // namespace
+
+TEST_F(TranslationPopupTest, ShowsUpdatesTogglesAndResizes)
+{
+    const QRectF selection(100, 100, 200, 50);
+    const QRectF screen = m_screen.geometry;
+    TranslationPopupWindow popup;
+    popup.showPopup(TranslationState::recognizing(), m_screen, selection);
+    ASSERT_TRUE(popup.isVisible());
+    EXPECT_EQ(popup.frame(), QRectF(screen.x() + 100, screen.y() + 158, 320, 100));
+    ASSERT_NE(popup.resizeGrip(), nullptr);
+    EXPECT_EQ(popup.resizeGrip()->geometry(), QRect(304, 84, 16, 16));
+    EXPECT_FALSE(popup.userDidDrag()) << "the program's own placement is no drag";
+
+    popup.updatePopup(TranslationState::translating(), m_screen, selection);
+    EXPECT_EQ(popup.frame(), QRectF(screen.x() + 100, screen.y() + 158, 320, 100));
+    EXPECT_EQ(popup.view()->findChild<QLabel *>(QStringLiteral("progressText"))->text(), QStringLiteral("Translating..."));
+
+    // Completed: taller, same top edge, and the text fits its area exactly (measured as it is laid out).
+    const QString translated = QStringLiteral("The first line of the translation\nsecond line\nthird line\nfourth line\nfifth");
+    const QString source = QStringLiteral("Die erste Zeile\nzweite Zeile\ndritte Zeile");
+    popup.updatePopup(completed(translated, source), m_screen, selection);
+    const double completedHeight = std::max(textHeight(translated, 320) + 84, 100.0);
+    ASSERT_GT(completedHeight, 100);
+    EXPECT_EQ(popup.frame(), QRectF(screen.x() + 100, screen.y() + 158, 320, completedHeight)) << show(popup.frame());
+    testsupport::processEvents();
+    auto *translatedText = popup.view()->findChild<QTextEdit *>(QStringLiteral("translatedText"));
+    ASSERT_NE(translatedText, nullptr);
+    EXPECT_EQ(translatedText->toPlainText(), translated);
+    EXPECT_EQ(translatedText->verticalScrollBar()->maximum(), 0) << "the measured height holds the text";
+
+    // Copy: the whole translation as plain text, with its feedback.
+    auto *copy = popup.view()->findChild<QPushButton *>(QStringLiteral("copy"));
+    QTest::mouseClick(copy, Qt::LeftButton);
+    EXPECT_EQ(QApplication::clipboard()->text(QClipboard::Clipboard), translated);
+    EXPECT_TRUE(popup.view()->didCopy());
+    EXPECT_EQ(copy->text(), QStringLiteral("Copied"));
+    EXPECT_TRUE(testsupport::waitFor([&] { return !popup.view()->didCopy(); }, 3000));
+    EXPECT_EQ(copy->text(), QStringLiteral("Copy"));
+
+    // The shell's automatic copy, announced by an update with the same state.
+    popup.setAutoCopied(true);
+    popup.updatePopup(completed(translated, source), m_screen, selection);
+    EXPECT_TRUE(popup.view()->didCopy());
+    EXPECT_EQ(popup.frame().height(), completedHeight);
+
+    // "Show Original" without a drag: placed at the selection again for the taller size.
+    auto *showOriginal = popup.view()->findChild<QCheckBox *>(QStringLiteral("showOriginal"));
+    QTest::mouseClick(showOriginal, Qt::LeftButton, {}, QPoint(4, showOriginal->height() / 2));
+    ASSERT_TRUE(popup.isShowingOriginal());
+    const QSizeF withOriginal(320, std::min(600.0, std::min(300.0, textHeight(translated, 320)) + 84
+                                                       + std::min(200.0, textHeight(source, 320)) + 30));
+    EXPECT_EQ(popup.frame(), QRectF(PopupGeometry::popupOriginForSelection(screen, selection, withOriginal), withOriginal))
+        << show(popup.frame());
+    EXPECT_TRUE(popup.view()->findChild<QWidget *>(QStringLiteral("originalBlock"))->isVisible());
+    EXPECT_EQ(popup.view()->findChild<QTextEdit *>(QStringLiteral("sourceText"))->toPlainText(), source);
+
+    // The grip: pressed and dragged by (60, 40).
+    const QRectF beforeResize = popup.frame();
+    PopupResizeGrip *grip = popup.resizeGrip();
+    const QPointF press = grip->mapToGlobal(QPointF(8, 8));
+    sendMouse(grip, QEvent::MouseButtonPress, press, Qt::LeftButton);
+    sendMouse(grip, QEvent::MouseMove, press + QPointF(60, 40), Qt::LeftButton);
+    sendMouse(grip, QEvent::MouseButtonRelease, press + QPointF(60, 40), Qt::NoButton);
+    const QRectF resized = PopupGeometry::gripResizedFrame(beforeResize, beforeResize.size(), QPointF(60, 40), screen);
+    EXPECT_EQ(popup.frame(), resized) << show(popup.frame());
+    EXPECT_TRUE(popup.userDidResize());
+    EXPECT_FALSE(popup.userDidDrag());
+    EXPECT_EQ(grip->geometry(), QRect(int(resized.width()) - 16, int(resized.height()) - 16, 16, 16));
+
+    // After a resize an update replaces only the content.
+    const QString other = QStringLiteral("Another translation");
+    popup.updatePopup(completed(other, source), m_screen, selection);
+    EXPECT_EQ(popup.frame(), resized);
+    EXPECT_EQ(popup.view()->findChild<QTextEdit *>(QStringLiteral("translatedText"))->toPlainText(), other);
+
+    // Hiding the original after a resize: the height changes by the difference, the width stays.
+    QTest::mouseClick(showOriginal, Qt::LeftButton, {}, QPoint(4, showOriginal->height() / 2));
+    EXPECT_FALSE(popup.isShowingOriginal());
+    const double delta = popup.computePopupSize(popup.currentState(), false).height()
+        - popup.computePopupSize(popup.currentState(), true).height();
+    EXPECT_EQ(popup.frame(), PopupGeometry::frameForOriginalToggleAfterResize(resized, delta)) << show(popup.frame());
+
+    QTest::mouseClick(popup.view()->findChild<QPushButton *>(QStringLiteral("close")), Qt::LeftButton);
+    EXPECT_FALSE(popup.isVisible());
+}
+
+TEST_F(TranslationPopupTest, UserDragKeepsTheFrameOnUpdate)
+{
+    const QRectF selection(100, 100, 200, 50);
+    TranslationPopupWindow popup;
+    popup.showPopup(TranslationState::recognizing(), m_screen, selection);
+    const QRectF placed = popup.frame();
+
+    // Dragged by its background (the progress text ignores presses, so they reach the window).
+    QWidget *background = popup.view()->findChild<QLabel *>(QStringLiteral("progressText"));
+    ASSERT_NE(background, nullptr);
+    const QPointF start = background->mapToGlobal(QPointF(20, 5));
+    QTest::mousePress(background, Qt::LeftButton, {}, QPoint(20, 5));
+    QMouseEvent move(QEvent::MouseMove, background->mapFromGlobal(start + QPointF(40, 30)),
+                     background->mapFromGlobal(start + QPointF(40, 30)), start + QPointF(40, 30), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(background, &move);
+    QTest::mouseRelease(background, Qt::LeftButton, {}, background->mapFromGlobal(start + QPointF(40, 30)).toPoint());
+    ASSERT_TRUE(popup.userDidDrag());
+    const QPointF dragged = placed.topLeft() + QPointF(40, 30);
+    EXPECT_EQ(popup.frame().topLeft(), dragged);
+
+    // An update keeps the dragged top-left corner and takes the new size.
+    const QString text = QStringLiteral("one\ntwo\nthree\nfour\nfive\nsix");
+    popup.updatePopup(completed(text, QStringLiteral("eins")), m_screen, selection);
+    const QSizeF size = popup.computePopupSize(popup.currentState(), false);
+    EXPECT_EQ(popup.frame(), QRectF(dragged, size)) << show(popup.frame());
+
+    // "Show Original" after a drag grows the popup downward from where it is.
+    auto *showOriginal = popup.view()->findChild<QCheckBox *>(QStringLiteral("showOriginal"));
+    QTest::mouseClick(showOriginal, Qt::LeftButton, {}, QPoint(4, showOriginal->height() / 2));
+    EXPECT_EQ(popup.frame(), QRectF(dragged, popup.computePopupSize(popup.currentState(), true))) << show(popup.frame());
+}
+
+TEST_F(TranslationPopupTest, FontScaleTwoDoublesTheStateHeights)
+{
+    AppSettings::shared().setPopupFontSize(26);
+    TranslationPopupWindow popup;
+    popup.showPopup(TranslationState::recognizing(), m_screen, QRectF(100, 50, 200, 50));
+    EXPECT_EQ(popup.frame(), QRectF(m_screen.geometry.x() + 100, m_screen.geometry.y() + 108, 320, 200));
+    popup.updatePopup(TranslationState::failed(QStringLiteral("Translation failed: x")), m_screen, QRectF(100, 50, 200, 50));
+    EXPECT_EQ(popup.frame().height(), 360);
+    const QString longText = QString(QStringLiteral("word ")).repeated(400);
+    popup.updatePopup(completed(longText, longText), m_screen, QRectF(100, 50, 200, 50));
+    // 600 at most, shrunk to end 8 above the screen's bottom when it would come closer.
+    const QRectF screen = m_screen.geometry;
+    const double height = std::min(600.0, std::max(screen.y() + screen.height() - 8 - (screen.y() + 108), 100.0));
+    EXPECT_EQ(popup.frame(), QRectF(screen.x() + 100, screen.y() + 108, 480, height)) << show(popup.frame());
+    AppSettings::shared().setPopupFontSize(13);
+}
+
+TEST(ProgramMoves, LateNoticesOfProgramMovesAreKnownForOneSecond)
+{
+    ProgramMoves moves;
+    moves.noteAt(QPoint(10, 20), 0);
+    moves.noteAt(QPoint(15, 25), 400);
+    const struct {
+        QPoint position;
+        qint64 at;
+        bool known;
+    } cases[] = {
+        {{10, 20}, 0, true},   {{10, 20}, 1000, true}, {{15, 25}, 1000, true},
+        {{11, 20}, 10, false}, {{10, 20}, 1001, false}, {{15, 25}, 1401, false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(moves.contains(c.position, c.at), c.known) << c.position.x() << "," << c.position.y() << " at " << c.at;
+}

@@ -1,0 +1,454 @@
+#include "windows/popup/TranslationPopupView.h"
+
+#include "core/engines/TranslationError.h"
+#include "core/fonts/FontManager.h"
+#include "core/settings/AppSettings.h"
+#include "core/settings/LanguageDisplayName.h"
+#include "core/settings/UiLanguage.h"
+#include "platform/accessibility/AccessibilityPrefs.h"
+#include "platform/fonts/ApplicationFonts.h"
+#include "windows/card/PopupCard.h"
+#include "windows/card/ProgressSpinner.h"
+#include "windows/popup/PopupGeometry.h"
+#include "windows/popup/PopupText.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QEvent>
+#include <QFrame>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPropertyAnimation>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QStyle>
+#include <QTextEdit>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+// Which popup-font size a widget's text uses: the body size, or the small size (body - 2).
+const char *const kFontRole = "quilloraPopupFontOffset";
+
+double storedPopupFontSize()
+{
+    return PopupGeometry::effectiveFontSize(AppSettings::shared().popupFontSize());
+}
+
+void setFontRole(QWidget *widget, double offset)
+{
+    widget->setProperty(kFontRole, offset);
+}
+
+QColor secondaryColor(const QPalette &palette)
+{
+    QColor color = palette.color(QPalette::WindowText);
+    color.setAlphaF(0.6f);
+    return color;
+}
+
+void useColor(QWidget *widget, const QColor &color)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, color);
+    palette.setColor(QPalette::Text, color);
+    widget->setPalette(palette);
+}
+
+QLabel *plainLabel(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
+    return label;
+}
+
+// Selectable outside text in its own vertical scroll area, laid out exactly as PopupText measures it.
+QTextEdit *textArea(const QString &text, QWidget *parent)
+{
+    auto *area = new QTextEdit(parent);
+    area->setReadOnly(true);
+    area->setAcceptRichText(false);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    area->setLineWrapMode(QTextEdit::WidgetWidth);
+    area->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    area->setFocusPolicy(Qt::NoFocus); // Ctrl+C is the Copy button's
+    area->viewport()->setAutoFillBackground(false);
+    area->setStyleSheet(QStringLiteral("QTextEdit { background: transparent; }"));
+    area->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    area->setMinimumHeight(0);
+    PopupText::configureDocument(*area->document(), area->font());
+    area->setPlainText(text);
+    return area;
+}
+
+QLabel *symbolLabel(QStyle::StandardPixmap pixmap, int size, QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setPixmap(parent->style()->standardIcon(pixmap).pixmap(size, size));
+    return label;
+}
+
+// The pipeline's equality compares completed states by translation alone; a refresh must also notice a
+// changed original, notice or language.
+bool sameContent(const TranslationState &a, const TranslationState &b)
+{
+    if (!(a == b))
+        return false;
+    if (!a.isCompleted())
+        return true;
+    const TranslationResult &x = a.result();
+    const TranslationResult &y = b.result();
+    return x.sourceText == y.sourceText && x.lowConfidence == y.lowConfidence && x.sourceLanguage == y.sourceLanguage;
+}
+
+} // namespace
+
+TranslationPopupView::TranslationPopupView(QWidget *parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    m_outer = new QVBoxLayout(this);
+    m_outer->setContentsMargins(0, 0, 0, 0);
+    m_outer->setSpacing(0);
+    m_topSpace = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding);
+    m_bottomSpace = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding);
+    m_card = new PopupCard(this);
+    m_card->setObjectName(QStringLiteral("card"));
+    m_card->setMinimumWidth(int(PopupGeometry::kMinResizeWidth));
+    m_outer->addItem(m_topSpace);
+    m_outer->addWidget(m_card);
+    m_outer->addItem(m_bottomSpace);
+
+    auto *column = new QVBoxLayout(m_card);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->setSpacing(12);
+    m_content = new QWidget(m_card);
+    m_content->setObjectName(QStringLiteral("content"));
+    column->addWidget(m_content, 1);
+
+    auto *buttons = new QHBoxLayout();
+    m_showOriginal = new QCheckBox(m_card);
+    m_showOriginal->setObjectName(QStringLiteral("showOriginal"));
+    m_showOriginal->setFocusPolicy(Qt::TabFocus);
+    m_copy = new QPushButton(m_card);
+    m_copy->setObjectName(QStringLiteral("copy"));
+    m_copy->setAutoDefault(false);
+    m_close = new QPushButton(m_card);
+    m_close->setObjectName(QStringLiteral("close"));
+    m_close->setAutoDefault(false);
+    buttons->addWidget(m_showOriginal);
+    buttons->addStretch(1);
+    buttons->addWidget(m_copy);
+    buttons->addWidget(m_close);
+    column->addLayout(buttons);
+
+    connect(m_showOriginal, &QCheckBox::toggled, this, &TranslationPopupView::setShowingOriginal);
+    connect(m_copy, &QPushButton::clicked, this, &TranslationPopupView::copyTranslation);
+    connect(m_close, &QPushButton::clicked, this, &TranslationPopupView::closeRequested);
+    m_copyShortcut = new QShortcut(QKeySequence::Copy, this);
+    m_copyShortcut->setContext(Qt::WindowShortcut);
+    connect(m_copyShortcut, &QShortcut::activated, this, [this] {
+        if (m_copy->isVisible())
+            copyTranslation();
+    });
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WindowShortcut);
+    connect(escape, &QShortcut::activated, this, &TranslationPopupView::closeRequested);
+
+    // The texts follow the popup font live; the window keeps its size until its next update or toggle.
+    connect(&AppSettings::shared(), &AppSettings::popupFontSizeChanged, this, &TranslationPopupView::applyFonts);
+    connect(&AppSettings::shared(), &AppSettings::popupFontNameChanged, this, &TranslationPopupView::applyFonts);
+    connect(FontManager::shared(), &FontManager::installedFontsChanged, this, &TranslationPopupView::applyFonts);
+    rebuild();
+}
+
+void TranslationPopupView::setState(const TranslationState &state)
+{
+    const bool unchanged = m_built && sameContent(state, m_state) && m_builtLanguage == currentAppLanguageCode();
+    m_state = state;
+    if (!unchanged)
+        rebuild();
+}
+
+void TranslationPopupView::setAutoCopied(bool autoCopied)
+{
+    if (autoCopied == m_autoCopied)
+        return;
+    m_autoCopied = autoCopied;
+    if (autoCopied && m_state.isCompleted()) {
+        setDidCopy(true);
+        QTimer::singleShot(kAutoCopyFeedbackMs, this, [this] { setDidCopy(false); });
+    }
+}
+
+void TranslationPopupView::setOpenSettingsAvailable(bool available)
+{
+    if (available == m_openSettingsAvailable)
+        return;
+    m_openSettingsAvailable = available;
+    if (m_state.isFailed())
+        rebuild();
+}
+
+void TranslationPopupView::resetLocalState()
+{
+    setDidCopy(false);
+    if (m_showingOriginal) {
+        const QSignalBlocker blocker(m_showOriginal);
+        m_showOriginal->setChecked(false);
+        m_showingOriginal = false;
+        showOriginalBlock(false, false);
+    }
+}
+
+double TranslationPopupView::bodySize() const
+{
+    return storedPopupFontSize();
+}
+
+void TranslationPopupView::rebuild()
+{
+    m_built = true;
+    m_builtLanguage = currentAppLanguageCode();
+    delete m_content->layout();
+    // The old content may be in the middle of delivering a click: it leaves at once and is deleted later.
+    const QList<QWidget *> old = m_content->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    for (QWidget *child : old) {
+        child->hide();
+        child->setParent(nullptr);
+        child->deleteLater();
+    }
+    m_originalBlock = nullptr;
+
+    switch (m_state.kind()) {
+    case TranslationState::Kind::Idle:
+        new QVBoxLayout(m_content);
+        break;
+    case TranslationState::Kind::Recognizing:
+        buildProgress(localized(QStringLiteral("Recognizing..."), QStringLiteral("인식 중...")));
+        break;
+    case TranslationState::Kind::Translating:
+        buildProgress(localized(QStringLiteral("Translating..."), QStringLiteral("번역 중...")));
+        break;
+    case TranslationState::Kind::Completed:
+        buildResult(m_state.result());
+        break;
+    case TranslationState::Kind::Failed:
+        buildFailure(m_state.message());
+        break;
+    }
+    m_content->layout()->setContentsMargins(0, 0, 0, 0);
+
+    // A completed result's scroll areas take all the height offered; other cards keep their content's height
+    // and sit centred.
+    const bool fill = m_state.isCompleted();
+    m_topSpace->changeSize(0, 0, QSizePolicy::Minimum, fill ? QSizePolicy::Fixed : QSizePolicy::Expanding);
+    m_bottomSpace->changeSize(0, 0, QSizePolicy::Minimum, fill ? QSizePolicy::Fixed : QSizePolicy::Expanding);
+    m_card->setSizePolicy(QSizePolicy::Expanding, fill ? QSizePolicy::Expanding : QSizePolicy::Maximum);
+    m_card->setCornerGlyphVisible(m_state.isCompleted() || m_state.isFailed());
+    m_outer->invalidate();
+
+    updateButtons();
+    applyFonts();
+}
+
+void TranslationPopupView::buildProgress(const QString &text)
+{
+    auto *row = new QHBoxLayout(m_content);
+    row->setSpacing(8);
+    row->addWidget(new ProgressSpinner(m_content), 0, Qt::AlignVCenter);
+    QLabel *label = plainLabel(text, m_content);
+    label->setObjectName(QStringLiteral("progressText"));
+    setFontRole(label, 0);
+    useColor(label, secondaryColor(palette()));
+    row->addWidget(label, 1, Qt::AlignVCenter);
+}
+
+void TranslationPopupView::buildResult(const TranslationResult &result)
+{
+    auto *column = new QVBoxLayout(m_content);
+    column->setSpacing(8);
+
+    if (result.lowConfidence) {
+        auto *notice = new QWidget(m_content);
+        notice->setObjectName(QStringLiteral("lowConfidence"));
+        auto *row = new QHBoxLayout(notice);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(4);
+        const int small = int(std::lround(bodySize() - 2));
+        row->addWidget(symbolLabel(QStyle::SP_MessageBoxWarning, std::max(small, 8), notice));
+        QLabel *text = plainLabel(localized(QStringLiteral("Low recognition confidence"),
+                                            QStringLiteral("인식 정확도가 낮습니다")), notice);
+        text->setObjectName(QStringLiteral("lowConfidenceText"));
+        setFontRole(text, -2);
+        useColor(text, QColor(255, 149, 0));
+        row->addWidget(text, 1);
+        column->addWidget(notice);
+    }
+
+    QTextEdit *translation = textArea(result.translatedText, m_content);
+    translation->setObjectName(QStringLiteral("translatedText"));
+    translation->setAccessibleName(localized(QStringLiteral("Translation"), QStringLiteral("번역문")));
+    translation->setAccessibleDescription(result.translatedText);
+    setFontRole(translation, 0);
+    column->addWidget(translation, 1);
+
+    m_originalBlock = new QWidget(m_content);
+    m_originalBlock->setObjectName(QStringLiteral("originalBlock"));
+    auto *block = new QVBoxLayout(m_originalBlock);
+    block->setContentsMargins(0, 0, 0, 0);
+    block->setSpacing(4);
+    auto *divider = new QFrame(m_originalBlock);
+    divider->setFrameShape(QFrame::HLine);
+    divider->setFrameShadow(QFrame::Plain);
+    useColor(divider, secondaryColor(palette()));
+    block->addWidget(divider);
+    auto *header = new QHBoxLayout();
+    QLabel *title = plainLabel(localized(QStringLiteral("Original"), QStringLiteral("원문")), m_originalBlock);
+    title->setObjectName(QStringLiteral("originalTitle"));
+    const QString languageName = result.sourceLanguage ? languageDisplayName(*result.sourceLanguage) : QString();
+    QLabel *language = plainLabel(languageName, m_originalBlock);
+    language->setObjectName(QStringLiteral("originalLanguage"));
+    for (QLabel *label : {title, language}) {
+        setFontRole(label, -2);
+        useColor(label, secondaryColor(palette()));
+    }
+    header->addWidget(title);
+    header->addStretch(1);
+    header->addWidget(language);
+    block->addLayout(header);
+    QTextEdit *original = textArea(result.sourceText, m_originalBlock);
+    original->setObjectName(QStringLiteral("sourceText"));
+    setFontRole(original, 0);
+    useColor(original, secondaryColor(palette()));
+    block->addWidget(original, 1);
+    column->addWidget(m_originalBlock, 1);
+    m_originalBlock->setVisible(m_showingOriginal);
+}
+
+void TranslationPopupView::buildFailure(const QString &message)
+{
+    auto *column = new QVBoxLayout(m_content);
+    column->setSpacing(8);
+    column->addSpacing(12);
+    const int iconSize = 22;
+    column->addWidget(symbolLabel(QStyle::SP_MessageBoxWarning, iconSize, m_content), 0, Qt::AlignHCenter);
+    QLabel *text = plainLabel(message, m_content);
+    text->setObjectName(QStringLiteral("failureMessage"));
+    text->setWordWrap(true);
+    text->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    setFontRole(text, 0);
+    useColor(text, secondaryColor(palette()));
+    column->addWidget(text);
+    if (m_openSettingsAvailable && message == TranslationError::autoDetectMessage()) {
+        auto *button = new QPushButton(localized(QStringLiteral("Open Settings"), QStringLiteral("설정 열기")), m_content);
+        button->setObjectName(QStringLiteral("openSettings"));
+        button->setAutoDefault(false);
+        QFont small = button->font();
+        small.setPointSizeF(std::max(1.0, small.pointSizeF() - 2));
+        button->setFont(small);
+        connect(button, &QPushButton::clicked, this, &TranslationPopupView::openSettingsRequested);
+        column->addWidget(button, 0, Qt::AlignHCenter);
+    }
+    column->addSpacing(12);
+}
+
+void TranslationPopupView::updateButtons()
+{
+    const bool completed = m_state.isCompleted();
+    m_showOriginal->setText(localized(QStringLiteral("Show Original"), QStringLiteral("원문 보기")));
+    m_showOriginal->setVisible(completed);
+    m_copy->setVisible(completed);
+    m_copy->setText(m_didCopy ? localized(QStringLiteral("Copied"), QStringLiteral("복사됨"))
+                              : localized(QStringLiteral("Copy"), QStringLiteral("복사")));
+    // A prominent button: filled with the accent colour, green while it reports a copy.
+    const QColor tint = m_didCopy ? QColor(52, 199, 89) : palette().color(QPalette::Highlight);
+    m_copy->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: white; border: none;"
+                                         " border-radius: 5px; padding: 3px 12px; }")
+                              .arg(tint.name()));
+    m_close->setText(localized(QStringLiteral("Close"), QStringLiteral("닫기")));
+}
+
+void TranslationPopupView::setDidCopy(bool didCopy)
+{
+    if (didCopy == m_didCopy)
+        return;
+    m_didCopy = didCopy;
+    updateButtons();
+    Q_EMIT didCopyChanged();
+}
+
+void TranslationPopupView::copyTranslation()
+{
+    if (!m_state.isCompleted())
+        return;
+    Q_EMIT copyRequested(m_state.result().translatedText);
+    setDidCopy(true);
+    // Each press ends the feedback of its own 0.5 s; an earlier press's reset is not cancelled.
+    QTimer::singleShot(kCopyFeedbackMs, this, [this] { setDidCopy(false); });
+}
+
+void TranslationPopupView::setShowingOriginal(bool shown)
+{
+    if (shown == m_showingOriginal)
+        return;
+    m_showingOriginal = shown;
+    showOriginalBlock(shown, !AccessibilityPrefs::reduceMotion());
+    Q_EMIT originalToggled(shown);
+}
+
+void TranslationPopupView::showOriginalBlock(bool shown, bool animated)
+{
+    if (!m_originalBlock)
+        return;
+    QWidget *block = m_originalBlock;
+    if (!animated) {
+        block->setGraphicsEffect(nullptr);
+        block->setVisible(shown);
+        return;
+    }
+    // Fades in as it appears; fades out, then leaves the layout.
+    auto *effect = new QGraphicsOpacityEffect(block);
+    effect->setOpacity(shown ? 0.0 : 1.0);
+    block->setGraphicsEffect(effect);
+    block->setVisible(true);
+    auto *fade = new QPropertyAnimation(effect, "opacity", effect);
+    fade->setDuration(kAnimationMs);
+    fade->setEasingCurve(QEasingCurve::InOutQuad);
+    fade->setStartValue(shown ? 0.0 : 1.0);
+    fade->setEndValue(shown ? 1.0 : 0.0);
+    connect(fade, &QPropertyAnimation::finished, block, [this, block, shown] {
+        if (m_showingOriginal != shown)
+            return; // toggled again meanwhile; the newer change decides
+        block->setGraphicsEffect(nullptr);
+        block->setVisible(shown);
+    });
+    fade->start();
+}
+
+void TranslationPopupView::applyFonts()
+{
+    const double body = bodySize();
+    const QList<QWidget *> widgets = m_content->findChildren<QWidget *>();
+    for (QWidget *widget : widgets) {
+        const QVariant offset = widget->property(kFontRole);
+        if (!offset.isValid())
+            continue;
+        const QFont font = FontManager::shared()->popupFont(body + offset.toDouble());
+        widget->setFont(font);
+        if (auto *area = qobject_cast<QTextEdit *>(widget))
+            PopupText::configureDocument(*area->document(), font);
+    }
+}
+
+void TranslationPopupView::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        updateButtons();
+}

@@ -1,0 +1,330 @@
+#include "windows/popup/TranslationPopupWindow.h"
+
+#include "core/engines/TranslationError.h"
+#include "core/fonts/FontManager.h"
+#include "core/settings/AppSettings.h"
+#include "platform/accessibility/AccessibilityPrefs.h"
+#include "platform/screens/Screens.h"
+#include "platform/selection/Clipboard.h"
+#include "platform/x11/Compositor.h"
+#include "platform/x11/WindowLevels.h"
+#include "windows/card/PopupCard.h"
+#include "windows/popup/PopupGeometry.h"
+#include "windows/popup/PopupResizeGrip.h"
+#include "windows/popup/PopupText.h"
+#include "windows/popup/SettingsPresenter.h"
+#include "windows/popup/TranslationPopupView.h"
+
+#include <QApplication>
+#include <QEasingCurve>
+#include <QMouseEvent>
+#include <QPainterPath>
+#include <QRegion>
+#include <QScreen>
+#include <QTimer>
+#include <QVariantAnimation>
+#include <QWindow>
+
+#include <cmath>
+
+namespace {
+
+constexpr int kAnimationMs = 200;
+
+// The platform's ease-in-ease-out timing: a cubic Bézier through (0.42, 0) and (0.58, 1).
+QEasingCurve easeInEaseOut()
+{
+    QEasingCurve curve(QEasingCurve::BezierSpline);
+    curve.addCubicBezierSegment(QPointF(0.42, 0.0), QPointF(0.58, 1.0), QPointF(1.0, 1.0));
+    return curve;
+}
+
+QRect pixelFrame(const QRectF &frame)
+{
+    return QRect(qRound(frame.x()), qRound(frame.y()), qRound(frame.width()), qRound(frame.height()));
+}
+
+} // namespace
+
+TranslationPopupWindow::TranslationPopupWindow(QWidget *parent) : QWidget(parent)
+{
+    WindowLevels::apply(this, WindowLevels::Level::Floating);
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    setAttribute(Qt::WA_NoSystemBackground);
+    // Without a compositor a translucent window shows black: then the card is opaque and the window is cut to
+    // the card's rounded shape instead.
+    m_translucent = Compositor::isRunning();
+    setAttribute(Qt::WA_TranslucentBackground, m_translucent);
+    setWindowTitle(QStringLiteral("Quillora"));
+}
+
+TranslationPopupWindow::~TranslationPopupWindow()
+{
+    if (m_animation)
+        m_animation->stop();
+}
+
+void TranslationPopupWindow::makePopupView()
+{
+    m_view->setState(m_currentState);
+    m_view->setAutoCopied(m_autoCopied);
+    m_view->setOpenSettingsAvailable(SettingsPresenter::isAvailable());
+}
+
+QSizeF TranslationPopupWindow::computePopupSize(const TranslationState &state, bool showingOriginal) const
+{
+    const AppSettings &settings = AppSettings::shared();
+    const double fontSize = PopupGeometry::effectiveFontSize(settings.popupFontSize());
+    const double scale = PopupGeometry::fontScale(fontSize);
+    const std::optional<QString> translation =
+        state.isCompleted() ? std::optional<QString>(state.result().translatedText) : std::nullopt;
+    const double width = PopupGeometry::popupWidth(settings.matchPopupWidthToSelection(),
+                                                   m_lastSelectionRect.width(), translation);
+    switch (state.kind()) {
+    case TranslationState::Kind::Idle:
+    case TranslationState::Kind::Recognizing:
+    case TranslationState::Kind::Translating:
+        return QSizeF(width, PopupGeometry::progressHeight(scale));
+    case TranslationState::Kind::Failed:
+        return QSizeF(width, PopupGeometry::failedHeight(state.message() == TranslationError::autoDetectMessage(), scale));
+    case TranslationState::Kind::Completed:
+        break;
+    }
+    const QFont font = FontManager::shared()->popupNSFont(fontSize);
+    const double textWidth = width - PopupGeometry::kContentPaddingTotal;
+    const double translated = PopupText::measuredHeight(state.result().translatedText, font, textWidth);
+    const std::optional<double> original = showingOriginal
+        ? std::optional<double>(PopupText::measuredHeight(state.result().sourceText, font, textWidth))
+        : std::nullopt;
+    return QSizeF(width, PopupGeometry::completedHeight(translated, original, scale));
+}
+
+std::optional<QRectF> TranslationPopupWindow::screenFrame(const std::optional<ScreenRef> &screen) const
+{
+    std::optional<ScreenRef> chosen = screen ? screen : Screens::primary();
+    if (!chosen)
+        return std::nullopt;
+    if (const QScreen *live = chosen->screen())
+        return QRectF(live->geometry());
+    return chosen->geometry;
+}
+
+QRectF TranslationPopupWindow::clampedToScreen(const QRectF &frame, const std::optional<ScreenRef> &screen) const
+{
+    const std::optional<QRectF> screenRect = screenFrame(screen);
+    return screenRect ? PopupGeometry::clampPopupFrameToScreen(frame, *screenRect) : frame;
+}
+
+void TranslationPopupWindow::setFrameNow(const QRectF &frame)
+{
+    const QRect target = pixelFrame(frame);
+    m_programMoves.note(target.topLeft());
+    setGeometry(target);
+}
+
+void TranslationPopupWindow::showPopup(const TranslationState &state, const std::optional<ScreenRef> &screen,
+                                       const QRectF &selection)
+{
+    m_currentState = state;
+    m_isShowingOriginal = false;
+    m_userDidDrag = false;
+    m_userDidResize = false;
+    m_autoCopied = false;
+    m_lastSelectionRect = selection;
+    m_lastScreen = screen;
+
+    if (!m_view) {
+        m_view = new TranslationPopupView(this);
+        m_view->setObjectName(QStringLiteral("popupView"));
+        connect(m_view, &TranslationPopupView::copyRequested, this, [](const QString &text) {
+            Clipboard::writePlainText(text);
+        });
+        connect(m_view, &TranslationPopupView::closeRequested, this, &QWidget::close);
+        connect(m_view, &TranslationPopupView::originalToggled, this, &TranslationPopupWindow::togglePopupOriginal);
+        connect(m_view, &TranslationPopupView::openSettingsRequested, this, [] { SettingsPresenter::showSettings(); });
+    }
+    m_view->resetLocalState();
+    makePopupView();
+    const QSizeF size = computePopupSize(state, false);
+
+    QPointF origin;
+    if (const std::optional<QRectF> screenRect = screenFrame(screen)) {
+        origin = PopupGeometry::popupOriginForSelection(*screenRect, selection, size);
+    } else {
+        // No screen at all: below the selection, as if on a screen without edges.
+        origin = QPointF(selection.x(), selection.y() + selection.height() + PopupGeometry::kScreenMargin);
+    }
+
+    if (m_animation)
+        m_animation->stop();
+    m_isUpdatingPosition = true;
+    setFrameNow(QRectF(origin, size));
+    m_isUpdatingPosition = false;
+
+    show();
+    raise();
+    activateWindow();
+
+    delete m_resizeGrip;
+    m_resizeGrip = new PopupResizeGrip(this);
+    layoutChildren();
+    m_resizeGrip->show();
+}
+
+void TranslationPopupWindow::updatePopup(const TranslationState &state, const std::optional<ScreenRef> &screen,
+                                         const QRectF &selection)
+{
+    m_currentState = state;
+    m_lastSelectionRect = selection;
+    m_lastScreen = screen;
+    if (!m_view) {
+        showPopup(state, screen, selection);
+        return;
+    }
+    makePopupView();
+    if (m_userDidResize)
+        return;
+    const QSizeF size = computePopupSize(state, m_isShowingOriginal);
+    const QRectF current = frame();
+    if (std::abs(size.width() - current.width()) < 1 && std::abs(size.height() - current.height()) < 1)
+        return;
+    animatePopupFrame(clampedToScreen(PopupGeometry::frameKeepingTop(current, size), screen));
+}
+
+void TranslationPopupWindow::togglePopupOriginal(bool show)
+{
+    m_isShowingOriginal = show;
+    const QRectF current = frame();
+    if (m_userDidResize) {
+        const double delta = computePopupSize(m_currentState, show).height()
+            - computePopupSize(m_currentState, !show).height();
+        animatePopupFrame(clampedToScreen(PopupGeometry::frameForOriginalToggleAfterResize(current, delta), m_lastScreen));
+        return;
+    }
+    const QSizeF size = computePopupSize(m_currentState, show);
+    if (m_userDidDrag) {
+        animatePopupFrame(clampedToScreen(PopupGeometry::frameKeepingTop(current, size), m_lastScreen));
+        return;
+    }
+    const std::optional<QRectF> screenRect = screenFrame(m_lastScreen);
+    const QPointF origin = screenRect
+        ? PopupGeometry::popupOriginForSelection(*screenRect, m_lastSelectionRect, size)
+        : current.topLeft();
+    animatePopupFrame(QRectF(origin, size));
+}
+
+void TranslationPopupWindow::animatePopupFrame(const QRectF &target)
+{
+    if (m_animation)
+        m_animation->stop();
+    m_isUpdatingPosition = true;
+    if (AccessibilityPrefs::reduceMotion()) {
+        setFrameNow(target);
+        m_isUpdatingPosition = false;
+        return;
+    }
+    auto *animation = new QVariantAnimation(this);
+    animation->setDuration(kAnimationMs);
+    animation->setEasingCurve(easeInEaseOut());
+    animation->setStartValue(frame());
+    animation->setEndValue(target);
+    connect(animation, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant &value) { setFrameNow(value.toRectF()); });
+    connect(animation, &QVariantAnimation::finished, this, [this, target] {
+        setFrameNow(target);
+        m_isUpdatingPosition = false;
+    });
+    m_animation = animation;
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void TranslationPopupWindow::resizeGripDragged(const QPointF &startPoint, const QSizeF &startSize, const QPointF &pointer)
+{
+    std::optional<QRectF> screenRect;
+    if (const QScreen *current = screen())
+        screenRect = QRectF(current->geometry());
+    const QRectF target = PopupGeometry::gripResizedFrame(frame(), startSize, pointer - startPoint, screenRect);
+    if (m_animation)
+        m_animation->stop();
+    // The user's resize, not a move: the top edge stays unless the bottom margin pushes the popup up.
+    m_isUpdatingPosition = true;
+    setFrameNow(target);
+    m_isUpdatingPosition = false;
+    m_userDidResize = true;
+}
+
+void TranslationPopupWindow::layoutChildren()
+{
+    if (m_view)
+        m_view->setGeometry(rect());
+    if (m_resizeGrip) {
+        const int grip = int(PopupGeometry::kGripSize);
+        m_resizeGrip->setGeometry(width() - grip, height() - grip, grip, grip);
+        m_resizeGrip->raise();
+    }
+    if (!m_translucent) {
+        QPainterPath shape;
+        shape.addRoundedRect(QRectF(rect()), PopupCard::kCornerRadius, PopupCard::kCornerRadius);
+        setMask(QRegion(shape.toFillPolygon().toPolygon()));
+    }
+}
+
+void TranslationPopupWindow::moveEvent(QMoveEvent *event)
+{
+    QWidget::moveEvent(event);
+    if (m_isUpdatingPosition || m_programMoves.contains(pos()))
+        return;
+    m_userDidDrag = true;
+}
+
+void TranslationPopupWindow::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    layoutChildren();
+}
+
+void TranslationPopupWindow::closeEvent(QCloseEvent *event)
+{
+    QWidget::closeEvent(event);
+    if (m_animation)
+        m_animation->stop();
+    // After the popup has gone: the program's other windows go back behind the application in front.
+    QTimer::singleShot(0, qApp, [] { WindowLevels::sendNormalWindowsBack(); });
+}
+
+void TranslationPopupWindow::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        WindowLevels::sendNormalWindowsBack(this);
+}
+
+void TranslationPopupWindow::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    event->accept();
+    // The window manager moves the popup where it can; otherwise the popup follows the pointer itself.
+    if (windowHandle() && windowHandle()->startSystemMove())
+        return;
+    m_dragging = true;
+    m_dragOffset = event->globalPosition() - QPointF(pos());
+}
+
+void TranslationPopupWindow::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!m_dragging) {
+        QWidget::mouseMoveEvent(event);
+        return;
+    }
+    event->accept();
+    move((event->globalPosition() - m_dragOffset).toPoint());
+}
+
+void TranslationPopupWindow::mouseReleaseEvent(QMouseEvent *event)
+{
+    m_dragging = false;
+    QWidget::mouseReleaseEvent(event);
+}
