@@ -221,7 +221,10 @@ void TranslationPopupWindow::updatePopup(const TranslationState &state, const st
     if (m_userDidResize)
         return;
     const QSizeF size = computePopupSize(state, m_isShowingOriginal);
-    const QRectF current = frame();
+    // While the size animates, the frame it is heading for counts, so a repeated update does not start it again.
+    const QRectF current = m_animation && m_animation->state() == QAbstractAnimation::Running
+        ? m_animation->endValue().toRectF()
+        : frame();
     if (std::abs(size.width() - current.width()) < 1 && std::abs(size.height() - current.height()) < 1)
         return;
     animatePopupFrame(clampedToScreen(PopupGeometry::frameKeepingTop(current, size), screen));

@@ -21,7 +21,9 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QPointer>
 #include <QTest>
+#include <QVariantAnimation>
 #include <QTextEdit>
 
 #include <gtest/gtest.h>
@@ -227,6 +229,37 @@ TEST_F(TranslationPopupTest, FontScaleTwoDoublesTheStateHeights)
     const double height = std::min(600.0, std::max(screen.y() + screen.height() - 8 - (screen.y() + 108), 100.0));
     EXPECT_EQ(popup.frame(), QRectF(screen.x() + 100, screen.y() + 108, 480, height)) << show(popup.frame());
     AppSettings::shared().setPopupFontSize(13);
+}
+
+TEST_F(TranslationPopupTest, OneRefreshWithStateAndAutoCopyAndRepeatedUpdatesWhileAnimating)
+{
+    const QRectF selection(100, 100, 200, 50);
+    const QString text = QStringLiteral("one\ntwo\nthree\nfour");
+    {
+        // The shell copied already when the first completed state arrives: the feedback shows, not "Copy".
+        TranslationPopupWindow popup;
+        popup.showPopup(TranslationState::translating(), m_screen, selection);
+        popup.setAutoCopied(true);
+        popup.updatePopup(completed(text, QStringLiteral("eins")), m_screen, selection);
+        EXPECT_TRUE(popup.view()->didCopy());
+        EXPECT_EQ(popup.view()->findChild<QPushButton *>(QStringLiteral("copy"))->text(), QStringLiteral("Copied"));
+    }
+    {
+        // The same update twice during the size animation: one animation, to one target.
+        AccessibilityPrefs::setReduceMotionOverride(false);
+        TranslationPopupWindow popup;
+        popup.showPopup(TranslationState::translating(), m_screen, selection);
+        popup.updatePopup(completed(text, QStringLiteral("eins")), m_screen, selection);
+        ASSERT_TRUE(popup.isUpdatingPosition());
+        QTest::qWait(60);
+        const QPointer<QVariantAnimation> running = popup.findChild<QVariantAnimation *>();
+        ASSERT_TRUE(running);
+        popup.updatePopup(completed(text, QStringLiteral("eins")), m_screen, selection);
+        EXPECT_TRUE(running && running->state() == QAbstractAnimation::Running)
+            << "the second update started the animation again";
+        ASSERT_TRUE(testsupport::waitFor([&] { return !popup.isUpdatingPosition(); }));
+        EXPECT_EQ(popup.frame().size(), popup.computePopupSize(popup.currentState(), false));
+    }
 }
 
 TEST(ProgramMoves, LateNoticesOfProgramMovesAreKnownForOneSecond)
