@@ -208,6 +208,21 @@ TEST_F(CoordinatorTest, FailureMapping)
     }
 }
 
+TEST_F(CoordinatorTest, TheOcrDebugLineKeepsPercentSignsOfTheScreenText)
+{
+    QLoggingCategory::setFilterRules(QStringLiteral("com.app.quillora.translation.debug=true"));
+    LogCapture log;
+    coordinator.translateImage(image(), false);
+    processEvents();
+    ocr->calls.back().promise.resolve({QStringLiteral("50%2 off, %3 left, 100%"), std::nullopt, 0.5f});
+    processEvents();
+    QLoggingCategory::setFilterRules(QString());
+    const QStringList lines = log.lines().filter(QStringLiteral("OCR 결과"));
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines[0].endsWith(QStringLiteral("OCR 결과: \"50%2 off, %3 left, 100%\" (신뢰도: 0.500000, 언어: nil)")))
+        << lines[0].toStdString();
+}
+
 TEST_F(CoordinatorTest, MessagesFollowTheLanguageWhenPublished)
 {
     coordinator.translateText(QStringLiteral("x"));
