@@ -31,6 +31,16 @@ std::optional<QString> loadKeychainItem(const QString &account)
     return key;
 }
 
+bool keychainItemExists(const QString &account)
+{
+    return SecretStore::itemState(kSchemaName, service(), account) != SecretStore::ItemState::Missing;
+}
+
+bool keychainItemIsLocked(const QString &account)
+{
+    return SecretStore::itemState(kSchemaName, service(), account) == SecretStore::ItemState::Locked;
+}
+
 Result<Done> saveKeychainItem(const QString &account, const QString &key)
 {
     const SecretStore::Status status = SecretStore::store(kSchemaName, service(), account, account, key.toUtf8());

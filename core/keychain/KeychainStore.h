@@ -20,6 +20,12 @@ inline constexpr const char *azureKeychainAccount = "com.quillora.api.azure";
 // unlocks it in time, or the stored bytes are not valid UTF-8. Never fails.
 std::optional<QString> loadKeychainItem(const QString &account);
 
+// Whether a key is stored for `account`, seen from the item's attributes: a locked keyring is not unlocked, so
+// nothing prompts and the answer comes at once. False when the Secret Service cannot be reached.
+bool keychainItemExists(const QString &account);
+// Whether the key of `account` is stored in a locked keyring (reading it would ask the user to unlock it).
+bool keychainItemIsLocked(const QString &account);
+
 // Stores `key` for `account`, replacing a previous key in one step, so a failed save keeps the old key.
 // Fails with KeychainError::saveFailed.
 Result<Done> saveKeychainItem(const QString &account, const QString &key);

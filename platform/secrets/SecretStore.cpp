@@ -145,6 +145,34 @@ std::optional<QByteArray> lookup(const QString &schemaName, const QString &servi
     return result.data;
 }
 
+ItemState itemState(const QString &schemaName, const QString &service, const QString &account)
+{
+    const ItemQuery query(schemaName, service, account);
+    const CallResult result = runBounded([query](GCancellable *cancellable) {
+        SecretSchema *schema = query.newSchema();
+        GHashTable *attributes = query.newAttributes();
+        GError *error = nullptr;
+        // No unlocking and no secrets: a locked item is found by its attributes, without any prompt.
+        GList *items = secret_service_search_sync(nullptr, schema, attributes, SECRET_SEARCH_NONE, cancellable, &error);
+        g_hash_table_unref(attributes);
+        secret_schema_unref(schema);
+        if (error)
+            return failure(error);
+        CallResult found;
+        found.ok = true;
+        found.found = items != nullptr;
+        if (items)
+            found.data = secret_item_get_locked(SECRET_ITEM(items->data)) ? QByteArrayLiteral("locked") : QByteArray();
+        g_list_free_full(items, g_object_unref);
+        return found;
+    });
+    if (!result.ok)
+        qCInfo(lcKeychain) << "Secret search failed with status" << result.status;
+    if (!result.ok || !result.found)
+        return ItemState::Missing;
+    return result.data.isEmpty() ? ItemState::Unlocked : ItemState::Locked;
+}
+
 Status store(const QString &schemaName, const QString &service, const QString &account, const QString &label,
              const QByteArray &secret)
 {

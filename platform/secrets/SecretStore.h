@@ -24,6 +24,11 @@ struct Status {
 // The secret's bytes exactly as stored, or nothing when no item matches or the service cannot be reached.
 std::optional<QByteArray> lookup(const QString &schemaName, const QString &service, const QString &account);
 
+// Whether an item matches and whether it is locked, found by its attributes alone: a locked collection is not
+// unlocked (no prompt) and the secret is not read. Missing also when the service cannot be reached.
+enum class ItemState { Missing, Unlocked, Locked };
+ItemState itemState(const QString &schemaName, const QString &service, const QString &account);
+
 // Stores `secret` under `label` in one step: an item with the same attributes is replaced, so a failed store
 // leaves the previous item as it was.
 Status store(const QString &schemaName, const QString &service, const QString &account, const QString &label,
