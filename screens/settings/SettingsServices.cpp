@@ -1,0 +1,60 @@
+#include "screens/settings/SettingsServices.h"
+
+#include "core/fonts/FontManager.h"
+#include "core/languagepacks/LanguagePackManager.h"
+#include "core/settings/AppSettings.h"
+#include "platform/autostart/LoginItem.h"
+#include "platform/preferences/Preferences.h"
+#include "platform/shortcuts/GlobalShortcuts.h"
+
+#include <QDesktopServices>
+#include <QFileDialog>
+
+SettingsServices SettingsServices::shared()
+{
+    SettingsServices s;
+    s.settings = &AppSettings::shared();
+    s.fontManager = FontManager::shared();
+    s.shortcuts = &GlobalShortcuts::shared();
+    s.reloadTranslationProvider = [] {};
+    s.applyDragTranslateMode = [] {};
+    s.canCheckForUpdates = [] { return false; };
+    s.watchCanCheckForUpdates = [](QObject *, std::function<void()>) {};
+    s.checkForUpdates = [] {};
+    s.makePackManager = [](QObject *parent) { return new LanguagePackManager(parent); };
+    s.installLanguagePack = [](LanguagePackManager &manager, const QString &code) {
+        return manager.requestInstall(code);
+    };
+    s.launchAtLoginEnabled = [] { return LoginItem().isEnabled(); };
+    s.setLaunchAtLogin = [](bool enabled) {
+        const LoginItem item;
+        return enabled ? item.registerItem() : item.unregisterItem();
+    };
+    s.openUrl = [](const QUrl &url) {
+        if (url.isValid() && url.scheme() == QLatin1String("https"))
+            QDesktopServices::openUrl(url);
+    };
+    s.chooseFontFile = [](QWidget *parent, const QString &message) {
+        QFileDialog dialog(parent, message);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        dialog.setNameFilter(QStringLiteral("Fonts (*.ttf *.otf *.ttc *.TTF *.OTF *.TTC)"));
+        dialog.setLabelText(QFileDialog::LookIn, message);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return QString();
+        return dialog.selectedFiles().constFirst();
+    };
+    return s;
+}
+
+QUrl engineSetupGuideUrl()
+{
+    const QString site = Preferences::text(QStringLiteral("com.quillora.websiteHost"))
+                             .value_or(QString())
+                             .trimmed();
+    QUrl url;
+    url.setScheme(QStringLiteral("https"));
+    url.setHost(site.isEmpty() ? QStringLiteral("quillora.app") : site, QUrl::StrictMode);
+    url.setPath(QStringLiteral("/engines"));
+    url.setQuery(QStringLiteral("utm_source=app&utm_medium=settings&utm_campaign=quillora"));
+    return url;
+}
