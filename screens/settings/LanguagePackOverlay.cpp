@@ -62,6 +62,10 @@ LanguagePackOverlay::LanguagePackOverlay(SettingsState &state, QWidget *parent) 
 
     m_tick.setInterval(kTickMs);
     connect(&m_tick, &QTimer::timeout, this, &LanguagePackOverlay::refreshElapsed);
+    connect(&m_state, &SettingsState::changed, this, [this] {
+        if (isVisible())
+            refreshElapsed();
+    });
 }
 
 QString LanguagePackOverlay::elapsedRowText() const

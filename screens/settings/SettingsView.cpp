@@ -16,6 +16,7 @@
 #include "screens/settings/PopupSection.h"
 #include "screens/settings/SettingsState.h"
 
+#include <QHash>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QShowEvent>
@@ -185,78 +186,76 @@ void SettingsView::presentAlert(Alert alert)
     box->setIcon(QMessageBox::NoIcon);
     box->setTextFormat(Qt::PlainText);
     box->setWindowTitle(QStringLiteral("Quillora"));
-    std::function<void()> onDefault;
-    std::function<void()> onCancel;
+
+    // Each button's action; closing the alert any other way (Escape, the window's close) is its cancel button.
+    auto actions = std::make_shared<QHash<QAbstractButton *, std::function<void()>>>();
+    std::function<void()> onCancel = [] {};
     void (SettingsState::*lower)(bool) = nullptr;
     QString message;
+    const auto button = [&](const QString &english, const QString &korean, QMessageBox::ButtonRole role,
+                            std::function<void()> action) {
+        QPushButton *b = box->addButton(localized(english, korean), role);
+        actions->insert(b, std::move(action));
+        return b;
+    };
 
     switch (alert) {
     case Alert::LanguagePack: {
         box->setText(localized(QStringLiteral("Language Pack Not Installed"), QStringLiteral("언어팩 미설치")));
         message = languagePackAlertMessage();
-        QPushButton *download =
-            box->addButton(localized(QStringLiteral("Download"), QStringLiteral("다운로드")), QMessageBox::AcceptRole);
-        QPushButton *later =
-            box->addButton(localized(QStringLiteral("Later"), QStringLiteral("나중에")), QMessageBox::RejectRole);
+        lower = &SettingsState::setShowDownloadAlert;
+        QPushButton *download = button(QStringLiteral("Download"), QStringLiteral("다운로드"), QMessageBox::AcceptRole,
+                                       [this] { startSettingsPackDownload(); });
+        QPushButton *later = button(QStringLiteral("Later"), QStringLiteral("나중에"), QMessageBox::RejectRole, [] {});
         box->setDefaultButton(download);
         box->setEscapeButton(later);
-        onDefault = [this] { startSettingsPackDownload(); };
-        lower = &SettingsState::setShowDownloadAlert;
-        connect(download, &QPushButton::clicked, this, [this, lower, onDefault] {
-            (m_state->*lower)(false);
-            onDefault();
-        });
-        connect(later, &QPushButton::clicked, this, [this, lower] { (m_state->*lower)(false); });
         break;
     }
     case Alert::RemoveFont: {
         box->setText(localized(QStringLiteral("Remove Font"), QStringLiteral("폰트 삭제")));
         message = removeFontAlertMessage();
-        QPushButton *remove =
-            box->addButton(localized(QStringLiteral("Delete"), QStringLiteral("삭제")), QMessageBox::DestructiveRole);
-        QPushButton *cancel =
-            box->addButton(localized(QStringLiteral("Cancel"), QStringLiteral("취소")), QMessageBox::RejectRole);
-        box->setDefaultButton(cancel);
+        lower = &SettingsState::setShowRemoveFontAlert;
+        button(QStringLiteral("Delete"), QStringLiteral("삭제"), QMessageBox::DestructiveRole,
+               [this] { confirmFontRemoval(); });
+        QPushButton *cancel = button(QStringLiteral("Cancel"), QStringLiteral("취소"), QMessageBox::RejectRole, [] {});
         box->setEscapeButton(cancel);
-        connect(remove, &QPushButton::clicked, this, [this] {
-            m_state->setShowRemoveFontAlert(false);
-            confirmFontRemoval();
-        });
-        connect(cancel, &QPushButton::clicked, this, [this] { m_state->setShowRemoveFontAlert(false); });
         break;
     }
     case Alert::FontError: {
         box->setText(m_state->fontErrorMessage());
-        QPushButton *ok =
-            box->addButton(localized(QStringLiteral("OK"), QStringLiteral("확인")), QMessageBox::AcceptRole);
+        lower = &SettingsState::setShowFontError;
+        QPushButton *ok = button(QStringLiteral("OK"), QStringLiteral("확인"), QMessageBox::AcceptRole, [] {});
         box->setDefaultButton(ok);
         box->setEscapeButton(ok);
-        connect(ok, &QPushButton::clicked, this, [this] { m_state->setShowFontError(false); });
         break;
     }
     case Alert::DownloadFont: {
         box->setText(localized(QStringLiteral("Download Font"), QStringLiteral("폰트 다운로드")));
         message = downloadFontAlertMessage();
+        lower = &SettingsState::setShowFontDownloadConfirm;
         QPushButton *download =
-            box->addButton(localized(QStringLiteral("Download"), QStringLiteral("다운로드")), QMessageBox::AcceptRole);
+            button(QStringLiteral("Download"), QStringLiteral("다운로드"), QMessageBox::AcceptRole, [this] {
+                if (const auto font = m_state->pendingCatalogFont())
+                    confirmCatalogFontDownload(*font);
+            });
+        onCancel = [this] { cancelCatalogFontDownload(); };
         QPushButton *cancel =
-            box->addButton(localized(QStringLiteral("Cancel"), QStringLiteral("취소")), QMessageBox::RejectRole);
+            button(QStringLiteral("Cancel"), QStringLiteral("취소"), QMessageBox::RejectRole, onCancel);
         box->setDefaultButton(download);
         box->setEscapeButton(cancel);
-        connect(download, &QPushButton::clicked, this, [this] {
-            m_state->setShowFontDownloadConfirm(false);
-            if (const auto font = m_state->pendingCatalogFont())
-                confirmCatalogFontDownload(*font);
-        });
-        connect(cancel, &QPushButton::clicked, this, [this] {
-            m_state->setShowFontDownloadConfirm(false);
-            cancelCatalogFontDownload();
-        });
         break;
     }
     }
     if (!message.isEmpty())
         box->setInformativeText(message);
+    connect(box, &QMessageBox::finished, this, [this, box, actions, onCancel, lower](int) {
+        (m_state->*lower)(false);
+        const auto action = actions->constFind(box->clickedButton());
+        if (action != actions->constEnd())
+            action.value()();
+        else
+            onCancel();
+    });
     m_alert = box;
     box->open();
 }
