@@ -2,7 +2,9 @@
 // desktop session), real language-pack states and real fonts in temporary folders.
 #include "screens/settings/SettingsView.h"
 
+#include "AwaitResult.h"
 #include "FakeKeyGrabber.h"
+#include "LocalHttpServer.h"
 #include "QtPrinters.h"
 #include "TestSupport.h"
 #include "core/fonts/FontManager.h"
@@ -571,4 +573,50 @@ TEST_F(SettingsViewTest, FontSizeRow)
     EXPECT_EQ(stepper->maximum(), 20);
     stepper->setValue(25);
     EXPECT_EQ(settings().popupFontSize(), 20.0);
+}
+
+TEST_F(SettingsViewTest, CatalogueDownloadFromTheWindow)
+{
+    LocalHttpServer server;
+    ASSERT_TRUE(server.isListening());
+    QFile font(kDejaVuSans);
+    ASSERT_TRUE(font.open(QIODevice::ReadOnly));
+    const CatalogFont good{QStringLiteral("quillr"), QStringLiteral("Quillr"), {}, 757076,
+                           server.origin() + QStringLiteral("/Quillr.ttf"), {}, {}};
+    CatalogFont missing = good;
+    missing.id = QStringLiteral("missing");
+    missing.url = server.origin() + QStringLiteral("/Missing.ttf");
+    fonts->setCatalogFonts({good, missing});
+    server.setHandler([bytes = font.readAll()](const LocalHttpServer::Request &request) {
+        if (request.path() == QLatin1String("/Quillr.ttf"))
+            return LocalHttpServer::Response{200, bytes, {{"Content-Type", "font/ttf"}}};
+        return LocalHttpServer::Response{404, "no", {{"Content-Type", "text/plain"}}};
+    });
+    makeView();
+
+    // Success: the picked id now names the installed font.
+    settings().setPopupFontName(good.id);
+    ASSERT_TRUE(view->state().showFontDownloadConfirm());
+    view->state().setShowFontDownloadConfirm(false);
+    view->confirmCatalogFontDownload(good);
+    EXPECT_TRUE(view->state().isDownloadingFont());
+    ASSERT_TRUE(testsupport::waitFor([&] { return !view->state().isDownloadingFont(); }));
+    EXPECT_EQ(settings().popupFontName(), good.id);
+    EXPECT_FALSE(view->state().pendingCatalogFont().has_value());
+    EXPECT_FALSE(view->state().showFontError());
+    ASSERT_EQ(fonts->installedFonts().size(), 1);
+    EXPECT_EQ(fonts->installedFonts()[0].source, FontSource::Downloaded);
+
+    // Failure: back to the font chosen before, and the alert with the fixed text.
+    settings().setPopupFontName(missing.id);
+    ASSERT_EQ(view->state().previousFontName(), good.id);
+    view->confirmCatalogFontDownload(missing);
+    ASSERT_TRUE(testsupport::waitFor([&] { return !view->state().isDownloadingFont(); }));
+    EXPECT_EQ(settings().popupFontName(), good.id);
+    EXPECT_TRUE(view->state().showFontError());
+    EXPECT_EQ(view->state().fontErrorMessage(), QStringLiteral("Failed to download font."));
+    testsupport::processEvents();
+    ASSERT_TRUE(view->presentedAlert());
+    EXPECT_EQ(view->presentedAlert()->text(), QStringLiteral("Failed to download font."));
+    EXPECT_TRUE(view->presentedAlert()->informativeText().isEmpty());
 }
