@@ -15,6 +15,7 @@
 #include "screens/settings/OtherSection.h"
 #include "screens/settings/PopupSection.h"
 #include "screens/settings/SettingsState.h"
+#include "screens/settings/ShownTabWidget.h"
 
 #include <QHash>
 #include <QMessageBox>
@@ -42,7 +43,7 @@ SettingsView::SettingsView(SettingsServices services, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    m_tabs = new QTabWidget(this);
+    m_tabs = new ShownTabWidget(this);
     m_tabs->setFixedWidth(kWidth);
     m_tabs->setDocumentMode(false);
 
@@ -91,18 +92,10 @@ SettingsView::~SettingsView() = default;
 
 void SettingsView::followShownTab()
 {
-    // Only the shown tab counts for the height.
-    for (int i = 0; i < m_tabs->count(); ++i) {
-        QWidget *page = m_tabs->widget(i);
-        page->setSizePolicy(QSizePolicy::Preferred, i == m_tabs->currentIndex() ? QSizePolicy::Preferred
-                                                                                 : QSizePolicy::Ignored);
-        page->updateGeometry();
-    }
-    m_tabs->setFixedHeight(m_tabs->currentWidget()->sizeHint().height() + m_tabs->tabBar()->sizeHint().height() + 8);
+    // The view's layout keeps the view at its size hint, which follows the shown tab.
+    layout()->activate();
     if (QWidget *top = window(); top != this)
         top->adjustSize();
-    else
-        adjustSize();
 }
 
 bool SettingsView::needsEngineFallback(const QString &engineName, bool hasDeepLKey, bool hasGoogleKey,
