@@ -163,8 +163,10 @@ void EngineSection::rebuildKeyRow()
     AppSettings *settings = m_services.settings;
     const QString name = settings->translationProviderName();
     if (!isCloud(name)) {
-        if (m_keyRow)
+        if (m_keyRow) {
+            m_keyRow->hide();
             m_keyRow->deleteLater();
+        }
         m_keyRow = nullptr;
         m_keyRowEngine.clear();
         return;
@@ -184,8 +186,10 @@ void EngineSection::rebuildKeyRow()
         m_keyRow->setHasKey(hasKey, savedLabel); // the same row keeps its typed key
         return;
     }
-    if (m_keyRow)
+    if (m_keyRow) {
+        m_keyRow->hide();
         m_keyRow->deleteLater();
+    }
 
     std::function<void(const QString &)> onSave;
     std::function<void()> onDelete;

@@ -17,6 +17,7 @@
 #include "screens/settings/SettingsState.h"
 #include "screens/settings/ShownTabWidget.h"
 
+#include <QGridLayout>
 #include <QHash>
 #include <QMessageBox>
 #include <QPushButton>
@@ -28,6 +29,7 @@
 namespace {
 
 constexpr int kWidth = 480;
+constexpr int kAlertMinimumWidth = 340;
 const QString kOnDevice = QStringLiteral("Apple Translation");
 
 } // namespace
@@ -241,6 +243,10 @@ void SettingsView::presentAlert(Alert alert)
     }
     if (!message.isEmpty())
         box->setInformativeText(message);
+    // Wide enough that a two-line question does not break inside its sentences.
+    if (auto *grid = qobject_cast<QGridLayout *>(box->layout()))
+        grid->addItem(new QSpacerItem(kAlertMinimumWidth, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
     connect(box, &QMessageBox::finished, this, [this, box, actions, onCancel, lower](int) {
         (m_state->*lower)(false);
         const auto action = actions->constFind(box->clickedButton());
