@@ -14,6 +14,7 @@
 #include "platform/preferences/Preferences.h"
 #include "platform/shortcuts/GlobalShortcuts.h"
 #include "screens/settings/GeneralTab.h"
+#include "screens/settings/PopupSection.h"
 #include "screens/settings/SettingsState.h"
 #include "screens/shortcuts/ShortcutRecorder.h"
 
@@ -167,20 +168,38 @@ TEST_F(SettingsViewX, Pictures)
             testsupport::setAppLanguage(QString::fromLatin1(language));
             showView();
             ASSERT_TRUE(testsupport::waitFor([&] { return !view->packManager().languageStatuses().isEmpty(); }, 5000));
-            for (int tab = 0; tab < 2; ++tab) {
-                view->tabs()->setCurrentIndex(tab);
+            const auto shoot = [&](const QString &what) {
                 settle(400);
-                const QString name = QStringLiteral("%1/settings-%2-tab%3-%4.png")
-                                         .arg(dir, QString::fromLatin1(language))
-                                         .arg(tab)
-                                         .arg(composited ? QStringLiteral("xcompmgr") : QStringLiteral("plain"));
+                const QString name = QStringLiteral("%1/settings-%2-%3-%4.png")
+                                         .arg(dir, QString::fromLatin1(language), what,
+                                              composited ? QStringLiteral("xcompmgr") : QStringLiteral("plain"));
                 testsupport::runCommand(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"),
                                                                    QStringLiteral("-crop"),
                                                                    QStringLiteral("%1x%2+0+0")
-                                                                       .arg(view->frameGeometry().right() + 40)
+                                                                       .arg(view->frameGeometry().right() + 240)
                                                                        .arg(view->frameGeometry().bottom() + 40),
                                                                    name});
-            }
+            };
+            view->tabs()->setCurrentIndex(0);
+            shoot(QStringLiteral("general"));
+            view->tabs()->setCurrentIndex(1);
+            shoot(QStringLiteral("advanced"));
+            view->popupSection()->fontMenu()->showPopup();
+            shoot(QStringLiteral("fontmenu"));
+            view->popupSection()->fontMenu()->hidePopup();
+            AppSettings::shared().setTranslationProviderName(QStringLiteral("Microsoft Azure"));
+            shoot(QStringLiteral("azure"));
+            AppSettings::shared().setTranslationProviderName(QStringLiteral("Apple Translation"));
+            view->state().setPendingDownloadCode(QStringLiteral("ja"));
+            view->state().setShowDownloadAlert(true);
+            shoot(QStringLiteral("alert"));
+            if (view->presentedAlert())
+                view->presentedAlert()->close();
+            view->tabs()->setCurrentIndex(0);
+            view->state().setDownloading(true);
+            view->state().setDownloadStartTime(QDateTime::currentDateTime().addSecs(-65));
+            shoot(QStringLiteral("overlay"));
+            view->state().setDownloading(false);
             view.reset();
         }
     }
