@@ -8,7 +8,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -146,10 +145,8 @@ void APIKeySection::submitKeyInput()
 {
     if (!m_keyField || m_keyField->text().isEmpty())
         return;
-    QString key = m_keyField->text();
+    const QString key = m_keyField->text();
     m_keyField->clear(); // forgotten before the owner acts, whatever it does with the key
     if (m_onSave)
         m_onSave(key);
-    key.fill(QChar(0));
-    key.clear();
 }

@@ -121,8 +121,8 @@ QString EngineSection::azureSavedLabel(const QString &region)
 void EngineSection::showEvent(QShowEvent *event)
 {
     QGroupBox::showEvent(event);
-    if (!m_shownEngine)
-        m_shownEngine = m_services.settings->translationProviderName();
+    // Shown anew: what it shows now is the value its observer compares with.
+    m_shownEngine = m_services.settings->translationProviderName();
 }
 
 void EngineSection::onEngineSettingChanged()

@@ -53,6 +53,6 @@ private:
     QVBoxLayout *m_keyRowHolder = nullptr;
     QPointer<APIKeySection> m_keyRow;
     QString m_keyRowEngine;
-    // The engine the section showed last, for its change observer (set when first shown).
+    // The engine the section showed last, for its change observer (set each time it is shown).
     std::optional<QString> m_shownEngine;
 };

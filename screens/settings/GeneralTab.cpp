@@ -25,7 +25,7 @@ namespace {
 
 const QString kAuto = QStringLiteral("auto");
 
-// A label in the secondary colour over... beside its picker, as one group with one tooltip.
+// A label in the secondary colour beside its picker, as one group with one tooltip, against one side.
 QWidget *labelledPicker(const QString &title, QComboBox *picker, const QString &help, Qt::Alignment side,
                         QWidget *parent)
 {

@@ -214,7 +214,7 @@ PopupSection::PopupSection(const SettingsServices &services, SettingsState &stat
         selectCurrentFont();
         refreshPreview();
         refreshRemoveButton();
-        if (oldValue != m_shownFontName)
+        if (oldValue != m_shownFontName && isVisible())
             offerCatalogFontDownloadOnFontChange(oldValue, m_shownFontName);
     });
     connect(settings, &AppSettings::targetLanguageCodeChanged, this, &PopupSection::refreshPreview);

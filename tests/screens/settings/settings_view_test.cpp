@@ -520,6 +520,13 @@ TEST_F(SettingsViewTest, CatalogFontChoiceAsksAndCancelRestores)
         EXPECT_EQ(settings().popupFontName(), QStringLiteral("sans")) << "attempt " << attempt;
     }
 
+    // On the other tab the font section is not shown and asks nothing.
+    view->tabs()->setCurrentIndex(0);
+    settings().setPopupFontName(QStringLiteral("noto"));
+    EXPECT_FALSE(view->state().showFontDownloadConfirm());
+    settings().setPopupFontName(QStringLiteral("sans"));
+    view->tabs()->setCurrentIndex(1);
+
     // While a download runs, a change from elsewhere asks nothing.
     view->state().setDownloadingFont(true);
     EXPECT_FALSE(popup->fontMenu()->isEnabled());
@@ -593,6 +600,7 @@ TEST_F(SettingsViewTest, CatalogueDownloadFromTheWindow)
         return LocalHttpServer::Response{404, "no", {{"Content-Type", "text/plain"}}};
     });
     makeView();
+    view->tabs()->setCurrentIndex(1);
 
     // Success: the picked id now names the installed font.
     settings().setPopupFontName(good.id);

@@ -134,6 +134,7 @@ TEST_F(SettingsViewX, ClosingTheWindowDuringAFontDownloadPutsThePreviousFontBack
     fonts->setCatalogFonts({entry});
     AppSettings::shared().setPopupFontName(QStringLiteral("dejavusans"));
     showView();
+    view->tabs()->setCurrentIndex(1);
 
     // The user picks the catalogue font and confirms the download.
     AppSettings::shared().setPopupFontName(entry.id);
