@@ -2,8 +2,10 @@
 
 #include "core/engines/TranslationBridge.h"
 #include "core/engines/TranslationBridgeView.h"
+#include "core/permissions/SystemPermissionChecker.h"
 #include "platform/log/Log.h"
 #include "platform/net/AnalyticsClient.h"
+#include "screens/onboarding/OnboardingView.h"
 #include "shell/AppOrchestrator.h"
 #include "shell/OnboardingCheck.h"
 
@@ -29,5 +31,18 @@ void AppDelegate::finishLaunching()
     const bool onboardingNeeded = OnboardingCheck::isNeeded();
     qCInfo(lcApp).noquote() << (onboardingNeeded ? "Launch finished; the first-run wizard is due."
                                                  : "Launch finished; onboarding was completed before.");
+    if (onboardingNeeded)
+        showOnboarding();
     Q_EMIT launchFinished(onboardingNeeded);
+}
+
+void AppDelegate::showOnboarding()
+{
+    m_onboardingWindow = new OnboardingView(std::make_unique<SystemPermissionChecker>(), [this] {
+        if (m_onboardingWindow)
+            m_onboardingWindow->close();
+    });
+    m_onboardingWindow->show();
+    m_onboardingWindow->raise();
+    m_onboardingWindow->activateWindow();
 }
