@@ -1,14 +1,17 @@
 #include "screens/onboarding/OnboardingView.h"
 
 #include "core/settings/AppSettings.h"
+#include "core/settings/ShortcutNames.h"
 #include "core/settings/SupportedLanguage.h"
 #include "core/settings/UiLanguage.h"
 #include "core/texts/SecondaryWindowTexts.h"
 #include "platform/icons/SymbolIcon.h"
 #include "platform/log/Log.h"
 #include "platform/preferences/Preferences.h"
+#include "platform/shortcuts/GlobalShortcuts.h"
 #include "screens/onboarding/OnboardingRules.h"
 #include "screens/onboarding/OnboardingStepDots.h"
+#include "screens/shortcuts/ShortcutRecorder.h"
 #include "windows/card/ProgressSpinner.h"
 #include "windows/pickers/LanguageOptionRow.h"
 
@@ -365,15 +368,23 @@ QWidget *OnboardingView::buildShortcutStep()
 
     auto *recorderColumn = new QVBoxLayout();
     recorderColumn->setSpacing(6);
-    m_recorderSlot = new QWidget(page);
-    m_recorderSlot->setObjectName(QStringLiteral("recorderSlot"));
-    auto *slotLayout = new QHBoxLayout(m_recorderSlot);
-    slotLayout->setContentsMargins(0, 0, 0, 0);
-    slotLayout->setSpacing(8);
-    slotLayout->addWidget(textLabel(localized(QStringLiteral("Quillora Shortcut"),
-                                              QStringLiteral("화면 캡처 번역 단축키")),
-                                    1.0, Level::Primary, m_recorderSlot));
-    recorderColumn->addWidget(m_recorderSlot, 0, Qt::AlignHCenter);
+    // The capture shortcut's recorder, beside its label; what it records is stored under the name at once.
+    auto *recorderRow = new QWidget(page);
+    auto *recorderLayout = new QHBoxLayout(recorderRow);
+    recorderLayout->setContentsMargins(0, 0, 0, 0);
+    recorderLayout->setSpacing(8);
+    const QString recorderLabel = localized(QStringLiteral("Quillora Shortcut"), QStringLiteral("화면 캡처 번역 단축키"));
+    QLabel *label = textLabel(recorderLabel, 1.0, Level::Primary, recorderRow);
+    label->setAlignment(Qt::AlignCenter);
+    GlobalShortcuts &shortcuts = GlobalShortcuts::shared();
+    shortcuts.registerName(translateShortcutName());
+    m_recorder = new ShortcutRecorder(translateShortcutName().name(), shortcuts, recorderRow);
+    m_recorder->setObjectName(QStringLiteral("shortcutRecorder"));
+    m_recorder->setAccessibleName(recorderLabel);
+    label->setBuddy(m_recorder);
+    recorderLayout->addWidget(label);
+    recorderLayout->addWidget(m_recorder);
+    recorderColumn->addWidget(recorderRow, 0, Qt::AlignHCenter);
     recorderColumn->addWidget(textLabel(localized(QStringLiteral("Use the default or click to change"),
                                                   QStringLiteral("기본값을 사용하거나 클릭하여 변경하세요")),
                                         kCaption, Level::Tertiary, page));

@@ -18,6 +18,7 @@ class QLabel;
 class QPushButton;
 class QStackedWidget;
 class QVBoxLayout;
+class ShortcutRecorder;
 
 // The first-run wizard, 480 x 420: the screen-capture step, the capture-shortcut step and the target-language step
 // with the install of its on-device pack. "Next" and "←" move between the steps (Return and Escape from anywhere
@@ -44,6 +45,7 @@ public:
     bool downloadCompleted() const;
     QDateTime downloadStartTime() const { return m_downloadStartTime; }
     LanguagePackManager *packManager() const { return m_packManager; }
+    ShortcutRecorder *shortcutRecorder() const { return m_recorder; }
 
 Q_SIGNALS:
     void currentStepChanged();
@@ -91,7 +93,7 @@ private:
     OnboardingStepDots *m_dots = nullptr;
     QStackedWidget *m_pages = nullptr;
     QLabel *m_permissionNote = nullptr;
-    QWidget *m_recorderSlot = nullptr;
+    ShortcutRecorder *m_recorder = nullptr;
     QWidget *m_automaticLanguage = nullptr;
     QLabel *m_automaticLanguageLine = nullptr;
     QWidget *m_languageChoice = nullptr;
