@@ -9,6 +9,9 @@
 #include "shell/AppOrchestrator.h"
 #include "shell/OnboardingCheck.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+
 AppDelegate::AppDelegate(QString analyticsAppID, QObject *parent)
     : QObject(parent), m_analyticsAppID(std::move(analyticsAppID))
 {
@@ -42,6 +45,8 @@ void AppDelegate::showOnboarding()
         if (m_onboardingWindow)
             m_onboardingWindow->close();
     });
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        m_onboardingWindow->move(screen->availableGeometry().center() - m_onboardingWindow->rect().center());
     m_onboardingWindow->show();
     m_onboardingWindow->raise();
     m_onboardingWindow->activateWindow();
