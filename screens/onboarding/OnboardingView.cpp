@@ -292,7 +292,7 @@ QWidget *OnboardingView::buildPermissionStep()
                                                     QStringLiteral("화면의 텍스트를 읽기 위해 화면 기록 권한이 "
                                                                    "필요합니다.")),
                                           kCallout, Level::Secondary, page),
-                             kDescriptionPadding - kHorizontalPadding, page));
+                             kDescriptionPadding, page));
 
     auto *assurances = new QWidget(page);
     auto *assuranceColumn = new QVBoxLayout(assurances);
@@ -338,7 +338,7 @@ QWidget *OnboardingView::buildShortcutStep()
                                                     QStringLiteral("어디서든 단축키를 눌러 화면의 텍스트를 "
                                                                    "번역하세요.")),
                                           kCallout, Level::Secondary, page),
-                             kDescriptionPadding - kHorizontalPadding, page));
+                             kDescriptionPadding, page));
 
     auto *howItWorks = new QWidget(page);
     auto *row = new QHBoxLayout(howItWorks);
