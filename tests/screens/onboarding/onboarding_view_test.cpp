@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -70,6 +71,25 @@ public:
 private:
     QTemporaryDir m_bin;
     QByteArray m_savedPath;
+};
+
+// Stands in for the desktop's handler of the settings addresses.
+class SettingsStandIn : public QObject {
+    Q_OBJECT
+public:
+    SettingsStandIn()
+    {
+        for (const QString &scheme : {QStringLiteral("x-apple.systempreferences"), QStringLiteral("settings")})
+            QDesktopServices::setUrlHandler(scheme, this, "open");
+    }
+    ~SettingsStandIn() override
+    {
+        for (const QString &scheme : {QStringLiteral("x-apple.systempreferences"), QStringLiteral("settings")})
+            QDesktopServices::unsetUrlHandler(scheme);
+    }
+    QList<QUrl> opened;
+public Q_SLOTS:
+    void open(const QUrl &url) { opened.append(url); }
 };
 
 class Wizard : public ::testing::Test {
@@ -164,6 +184,36 @@ TEST_F(Wizard, OpensOnTheShortcutStepWhenCaptureIsAllowed)
         EXPECT_EQ(asked, 1) << "showing the window again does not move the user";
     }
     EXPECT_EQ(m_completions, 0);
+}
+
+TEST_F(Wizard, OpenSystemSettingsOpensTheScreenCaptureSettingAndStays)
+{
+    const QString key = QStringLiteral("com.quillora.screenRecordingSettingsURL");
+    const struct {
+        const char *stored; // none: the default address
+        const char *opened; // none: nothing is opened
+    } cases[] = {
+        {nullptr, "x-apple.systempreferences:com.apple.preference.security?Privacy_ScreenCapture"},
+        {"settings:screen-capture", "settings:screen-capture"},
+        {"", nullptr},
+        {"no scheme at all", nullptr},
+    };
+    for (const auto &c : cases) {
+        if (c.stored)
+            Preferences::setText(key, QString::fromLatin1(c.stored));
+        else
+            Preferences::remove(key);
+        SettingsStandIn settings;
+        OnboardingView &view = open(false);
+        child<QPushButton>("openSettingsButton")->click();
+        testsupport::processEvents();
+        EXPECT_EQ(settings.opened.size(), c.opened ? 1 : 0) << (c.stored ? c.stored : "default");
+        if (c.opened && !settings.opened.isEmpty())
+            EXPECT_EQ(settings.opened.first().toString(), QString::fromLatin1(c.opened));
+        EXPECT_EQ(view.currentStep(), 0) << "the wizard stays on the permission step";
+        m_view.reset();
+    }
+    Preferences::remove(key);
 }
 
 TEST_F(Wizard, ReturnGoesForwardEscapeGoesBackAndTheRecorderKeepsNeither)
@@ -386,3 +436,5 @@ TEST_F(Wizard, KoreanTextsButTheArrowAndTheLanguageNames)
     EXPECT_EQ(child<QComboBox>("targetPicker")->itemText(6), QStringLiteral("Español"));
     EXPECT_EQ(view.windowTitle(), QStringLiteral("Quillora"));
 }
+
+#include "onboarding_view_test.moc"
