@@ -208,8 +208,9 @@ TEST_F(Wizard, OpenSystemSettingsOpensTheScreenCaptureSettingAndStays)
         child<QPushButton>("openSettingsButton")->click();
         testsupport::processEvents();
         EXPECT_EQ(settings.opened.size(), c.opened ? 1 : 0) << (c.stored ? c.stored : "default");
-        if (c.opened && !settings.opened.isEmpty())
+        if (c.opened && !settings.opened.isEmpty()) {
             EXPECT_EQ(settings.opened.first().toString(), QString::fromLatin1(c.opened));
+        }
         EXPECT_EQ(view.currentStep(), 0) << "the wizard stays on the permission step";
         m_view.reset();
     }
@@ -380,8 +381,9 @@ TEST_F(Wizard, InstallRunsThroughPackageKitAndShowsTheOutcome)
         EXPECT_EQ(shown("getStartedButton"), c.installed) << c.why;
         EXPECT_EQ(shown("downloadButton"), !c.installed) << c.why << ": the user may try again";
         EXPECT_EQ(shown("installError"), c.error != nullptr) << c.why;
-        if (c.error)
+        if (c.error) {
             EXPECT_EQ(child<QLabel>("installError")->text(), QString::fromUtf8(c.error));
+        }
         EXPECT_FALSE(storedText(kCompleted).has_value()) << c.why << ": installing does not finish the wizard";
         m_view.reset();
     }
