@@ -63,13 +63,12 @@ AboutView::AboutView(QObject *updateAvailability, std::function<void()> checkFor
                      QWidget *parent)
     : QWidget(parent), m_updateAvailability(updateAvailability), m_check(std::move(checkForUpdates))
 {
-    setFixedWidth(kWidth);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-
     auto *stack = new QVBoxLayout(this);
     stack->setContentsMargins(0, kVerticalPadding, 0, kVerticalPadding);
     stack->setSpacing(kSpacing);
-    stack->setSizeConstraint(QLayout::SetMinAndMaxSize);
+    // 300 wide and exactly as tall as the content: the window that holds the view takes its size.
+    stack->addStrut(kWidth);
+    stack->setSizeConstraint(QLayout::SetFixedSize);
 
     if (!icon.isNull()) {
         m_icon = new QLabel(this);
@@ -89,6 +88,7 @@ AboutView::AboutView(QObject *updateAvailability, std::function<void()> checkFor
 
     m_checkForUpdates = new QPushButton(localized(QStringLiteral("Check for Updates..."), QStringLiteral("업데이트 확인...")), this);
     m_checkForUpdates->setAutoDefault(false);
+    SecondaryLook::giveTextRoom(m_checkForUpdates);
     connect(m_checkForUpdates, &QPushButton::clicked, this, [this] {
         if (m_checkForUpdates->isEnabled() && m_check)
             m_check();

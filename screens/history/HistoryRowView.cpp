@@ -180,6 +180,7 @@ void HistoryRowView::buildBody()
                 accent.setColor(group, QPalette::ButtonText, accent.color(group, QPalette::HighlightedText));
             }
             m_copyTranslation->setPalette(accent);
+            SecondaryLook::giveTextRoom(m_copyTranslation);
             const QString text = *m_record.translatedText;
             connect(m_copyTranslation, &QPushButton::clicked, this, [text] { Clipboard::writePlainText(text); });
             buttons->addWidget(m_copyTranslation);
@@ -187,6 +188,7 @@ void HistoryRowView::buildBody()
         if (content.copyOriginalButton) {
             m_copyOriginal = new QPushButton(localized(QStringLiteral("Copy Original"), QStringLiteral("원문 복사")), m_body);
             m_copyOriginal->setFont(small);
+            SecondaryLook::giveTextRoom(m_copyOriginal);
             const QString text = m_record.sourceText;
             connect(m_copyOriginal, &QPushButton::clicked, this, [text] { Clipboard::writePlainText(text); });
             buttons->addWidget(m_copyOriginal);

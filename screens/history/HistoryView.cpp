@@ -95,6 +95,7 @@ void HistoryView::buildHeader(QVBoxLayout *layout)
     // A destructive action: its text in the warning red.
     SecondaryLook::setTextColor(m_deleteAll, SecondaryLook::failure(m_deleteAll->palette()));
     m_deleteAll->setAutoDefault(false);
+    SecondaryLook::giveTextRoom(m_deleteAll);
     connect(m_deleteAll, &QPushButton::clicked, this, &HistoryView::showDeleteAllConfirmation);
     header->addWidget(m_deleteAll, 0, Qt::AlignVCenter);
     layout->addLayout(header);
@@ -309,9 +310,15 @@ void HistoryView::showDeleteAllConfirmation()
     box->setWindowModality(Qt::WindowModal);
     box->setIcon(QMessageBox::Warning);
     box->setTextFormat(Qt::PlainText);
-    box->setWindowTitle(localized(QStringLiteral("Delete All"), QStringLiteral("전체 삭제")));
-    box->setText(localized(QStringLiteral("All translation history will be deleted.\nThis action cannot be undone."),
-                           QStringLiteral("모든 번역 히스토리가 삭제됩니다.\n이 작업은 되돌릴 수 없습니다.")));
+    // The title also stands in the dialog: window managers that attach a dialog to its window show no title bar.
+    const QString title = localized(QStringLiteral("Delete All"), QStringLiteral("전체 삭제"));
+    box->setWindowTitle(title);
+    box->setText(title);
+    box->setInformativeText(localized(QStringLiteral("All translation history will be deleted.\nThis action cannot be undone."),
+                                      QStringLiteral("모든 번역 히스토리가 삭제됩니다.\n이 작업은 되돌릴 수 없습니다.")));
+    // Two short lines, each kept whole (the box would otherwise wrap them to the title's width).
+    if (auto *message = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel")))
+        message->setWordWrap(false);
     QPushButton *confirm = box->addButton(
         localized(QStringLiteral("Delete All History"), QStringLiteral("모든 히스토리 삭제")), QMessageBox::DestructiveRole);
     SecondaryLook::setTextColor(confirm, SecondaryLook::failure(confirm->palette()));

@@ -102,6 +102,11 @@ void setTextColor(QWidget *widget, const QColor &color)
     widget->setPalette(palette);
 }
 
+void giveTextRoom(QWidget *button)
+{
+    button->setMinimumWidth(button->sizeHint().width() + kButtonTextRoom);
+}
+
 QWidget *makeDivider(QWidget *parent)
 {
     auto *line = new QFrame(parent);

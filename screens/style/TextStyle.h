@@ -49,6 +49,9 @@ QColor divider(const QPalette &palette);
 void apply(QWidget *widget, TextStyle style, Foreground tone = Foreground::Primary);
 // Gives `widget` a fixed text colour (window text, text and button text roles).
 void setTextColor(QWidget *widget, const QColor &color);
+// Room around a button's text beyond what the style gives (some styles draw the text up to the bevel).
+inline constexpr int kButtonTextRoom = 16;
+void giveTextRoom(QWidget *button);
 // A one-pixel horizontal rule in the divider colour.
 QWidget *makeDivider(QWidget *parent = nullptr);
 

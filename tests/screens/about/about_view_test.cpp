@@ -126,18 +126,24 @@ TEST_F(AboutViewTest, TextsInBothLanguagesAndTheIconWhenThereIsOne)
     EXPECT_EQ(english.repositoryLink()->text(), QStringLiteral("GitHub"));
     EXPECT_EQ(english.privacyLink()->text(), QStringLiteral("Privacy Policy"));
     EXPECT_EQ(english.supportLink()->text(), ProductPages::defaultSupportEmail());
-    EXPECT_EQ(english.width(), 300);
+    english.show();
+    EXPECT_EQ(english.width(), 300) << "the window is 300 wide";
+    EXPECT_EQ(english.height(), english.sizeHint().height()) << "and as tall as its content";
+    AboutView withoutIcon(&availability, [] {}, QIcon());
+    EXPECT_EQ(withoutIcon.iconLabel(), nullptr);
+    withoutIcon.show();
+    EXPECT_EQ(english.height() - withoutIcon.height(), 64 + AboutView::kSpacing) << "no room is kept for a missing icon";
 
     testsupport::setAppLanguage(QStringLiteral("ko"));
     AboutView korean(&availability, [] {}, QIcon());
-    EXPECT_EQ(korean.iconLabel(), nullptr) << "no icon, no space for one";
     EXPECT_EQ(korean.checkForUpdatesButton()->text(), QStringLiteral("업데이트 확인..."));
     EXPECT_EQ(korean.websiteLink()->text(), QStringLiteral("웹사이트"));
     EXPECT_EQ(korean.privacyLink()->text(), QStringLiteral("개인정보처리방침"));
     EXPECT_EQ(korean.repositoryLink()->text(), QStringLiteral("GitHub"));
     EXPECT_EQ(korean.supportLink()->text(), english.supportLink()->text());
     EXPECT_EQ(labelTexts(korean), QStringList(labelTexts(english).mid(0))) << "name, version and notice are shared";
-    EXPECT_LT(korean.sizeHint().height(), english.sizeHint().height()) << "the window takes the content's height";
+    korean.show();
+    EXPECT_EQ(korean.width(), 300);
 }
 
 TEST_F(AboutViewTest, LinksOpenTheProductPages)

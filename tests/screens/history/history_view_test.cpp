@@ -199,6 +199,13 @@ TEST_F(HistoryViewTest, TheExpandedAndCollapsedRowsShowTheirParts)
     EXPECT_EQ(failure->copyOriginalButton(), nullptr);
     EXPECT_EQ(failure->mainLabel()->maxLines(), 0);
 
+    // The relative time is written again as time passes.
+    const QDateTime recorded = success->record().timestamp;
+    success->refreshTime(recorded.addSecs(30));
+    EXPECT_EQ(success->timeLabel()->text(), QStringLiteral("Just now"));
+    success->refreshTime(recorded.addSecs(150));
+    EXPECT_EQ(success->timeLabel()->text(), QStringLiteral("2 min ago"));
+
 }
 
 TEST_F(HistoryViewTest, ContextMenuCopiesPlainTextAndDeletesByRecordId)
@@ -262,7 +269,8 @@ TEST_F(HistoryViewTest, DeleteAllAsksFirst)
     QMessageBox *box = view->deleteAllConfirmation();
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->windowTitle(), QStringLiteral("Delete All"));
-    EXPECT_EQ(box->text(), QStringLiteral("All translation history will be deleted.\nThis action cannot be undone."));
+    EXPECT_EQ(box->text(), QStringLiteral("Delete All"));
+    EXPECT_EQ(box->informativeText(), QStringLiteral("All translation history will be deleted.\nThis action cannot be undone."));
     QStringList buttons;
     for (QAbstractButton *button : box->buttons())
         buttons.append(button->text());
@@ -303,7 +311,7 @@ TEST_F(HistoryViewTest, KoreanTexts)
                                            QStringLiteral("삭제")}));
     menu->close();
     view->deleteAllButton()->click();
-    EXPECT_EQ(view->deleteAllConfirmation()->text(),
+    EXPECT_EQ(view->deleteAllConfirmation()->informativeText(),
               QStringLiteral("모든 번역 히스토리가 삭제됩니다.\n이 작업은 되돌릴 수 없습니다."));
     view->deleteAllConfirmation()->escapeButton()->click();
 }
