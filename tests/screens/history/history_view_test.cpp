@@ -163,6 +163,26 @@ TEST_F(HistoryViewTest, OneRowExpandedAtATimeKeptAcrossChanges)
     EXPECT_EQ(expandedRows(*view), QList<QUuid>{ids[2]});
 }
 
+TEST_F(HistoryViewTest, TheAnimatedChangeEndsAtTheRowsNaturalHeight)
+{
+    AccessibilityPrefs::setReduceMotionOverride(false);
+    const QList<QUuid> ids = addThree();
+    auto view = shownView();
+    HistoryRowView *row = view->rows().at(2);
+    const int collapsed = row->height();
+    view->toggleExpansion(ids[2]);
+    EXPECT_TRUE(row->isExpanded()) << "the state changes at once; only the height follows";
+    QTest::qWait(HistoryView::kExpansionAnimationMs + 150);
+    testsupport::processEvents();
+    EXPECT_EQ(row->minimumHeight(), 0) << "no height is left fixed after the animation";
+    EXPECT_EQ(row->maximumHeight(), QWIDGETSIZE_MAX);
+    EXPECT_GT(row->height(), collapsed);
+    view->toggleExpansion(ids[2]);
+    QTest::qWait(HistoryView::kExpansionAnimationMs + 150);
+    testsupport::processEvents();
+    EXPECT_EQ(row->height(), collapsed);
+}
+
 TEST_F(HistoryViewTest, OpeningWithARecordExpandsItOnlyWhenListed)
 {
     const QList<QUuid> ids = addThree();
