@@ -35,6 +35,12 @@ QList<QTextLine> layoutLines(QTextLayout &layout, int width)
     return lines;
 }
 
+// Back to line feeds for the label itself, so that a selection copied from it has line feeds too.
+QString labelText(QString laidOut)
+{
+    return laidOut.replace(QChar::LineSeparator, QLatin1Char('\n'));
+}
+
 } // namespace
 
 LineLimitedLabel::LineLimitedLabel(const QString &text, int maxLines, QWidget *parent)
@@ -46,7 +52,7 @@ LineLimitedLabel::LineLimitedLabel(const QString &text, int maxLines, QWidget *p
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
-    setText(layoutText(m_fullText, m_maxLines));
+    setText(labelText(layoutText(m_fullText, m_maxLines)));
 }
 
 QString LineLimitedLabel::shownText(const QString &text, int maxLines, const QFont &font, int width, bool *elided)
@@ -55,11 +61,11 @@ QString LineLimitedLabel::shownText(const QString &text, int maxLines, const QFo
     if (elided)
         *elided = false;
     if (maxLines <= 0 || laidOut.isEmpty())
-        return laidOut;
+        return labelText(laidOut);
     QTextLayout layout(laidOut, font);
     const QList<QTextLine> lines = layoutLines(layout, width);
     if (lines.size() <= maxLines)
-        return laidOut;
+        return labelText(laidOut);
     if (elided)
         *elided = true;
     const QTextLine last = lines.at(maxLines - 1);
@@ -81,7 +87,7 @@ QString LineLimitedLabel::shownText(const QString &text, int maxLines, const QFo
         tail = metrics.elidedText(tail, Qt::ElideRight, std::max(1, width - 2 * tighter));
     if (!kept.isEmpty() && !kept.endsWith(QChar::LineSeparator))
         kept.append(QChar::LineSeparator);
-    return kept + tail;
+    return labelText(kept + tail);
 }
 
 int LineLimitedLabel::shownLineCount(int width) const

@@ -9,9 +9,9 @@
 
 namespace {
 
-int lineCount(const QString &shown, const QFont &font, int width)
+int lineCount(QString shown, const QFont &font, int width)
 {
-    QTextLayout layout(shown, font);
+    QTextLayout layout(shown.replace(QLatin1Char('\n'), QChar::LineSeparator), font);
     QTextOption option;
     option.setWrapMode(QTextOption::WordWrap);
     layout.setTextOption(option);
@@ -42,6 +42,7 @@ TEST(LineLimitedLabel, CutsToItsLinesWithAnEllipsis)
         {"a long text on one line", longText, 1, true},
         {"Hangul wraps and is cut the same way", korean, 2, true},
         {"no limit keeps everything", longText, 0, false},
+        {"no limit keeps line feeds", QStringLiteral("one\ntwo\nthree"), 0, false},
         {"line feeds beyond the limit are cut", QStringLiteral("one\ntwo\nthree"), 2, true},
         {"a line feed on a one-line label is a space", QStringLiteral("one\ntwo"), 1, false},
     };
@@ -54,8 +55,9 @@ TEST(LineLimitedLabel, CutsToItsLinesWithAnEllipsis)
             EXPECT_LE(lineCount(shown, font, width), c.maxLines) << c.why;
         }
         if (c.maxLines == 1) {
-            EXPECT_FALSE(shown.contains(QChar::LineSeparator)) << c.why;
+            EXPECT_FALSE(shown.contains(QLatin1Char('\n'))) << c.why;
         }
+        EXPECT_FALSE(shown.contains(QChar::LineSeparator)) << c.why << ": a copied selection has line feeds";
     }
 }
 
