@@ -9,6 +9,8 @@
 namespace {
 
 constexpr int kPreferredWidth = 120;
+constexpr int kHintCharacters = 200; // more than the widest hint needs
+constexpr int kTailCharacters = 1000;
 
 // Line feeds as Qt's text layout breaks on them (or as spaces for a single line).
 QString layoutText(const QString &text, int maxLines)
@@ -19,8 +21,9 @@ QString layoutText(const QString &text, int maxLines)
     return result;
 }
 
-// The lines `text` takes within `width`.
-QList<QTextLine> layoutLines(QTextLayout &layout, int width)
+// The lines `text` takes within `width`; with a `limit`, no more than one line past it (enough to tell that text
+// is left out, and cheap for a long recognised page).
+QList<QTextLine> layoutLines(QTextLayout &layout, int width, int limit = 0)
 {
     QTextOption option;
     option.setWrapMode(QTextOption::WordWrap); // as QLabel wraps
@@ -30,6 +33,8 @@ QList<QTextLine> layoutLines(QTextLayout &layout, int width)
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
         line.setLineWidth(std::max(1, width));
         lines.append(line);
+        if (limit > 0 && lines.size() > limit)
+            break;
     }
     layout.endLayout();
     return lines;
@@ -63,14 +68,15 @@ QString LineLimitedLabel::shownText(const QString &text, int maxLines, const QFo
     if (maxLines <= 0 || laidOut.isEmpty())
         return labelText(laidOut);
     QTextLayout layout(laidOut, font);
-    const QList<QTextLine> lines = layoutLines(layout, width);
+    const QList<QTextLine> lines = layoutLines(layout, width, maxLines);
     if (lines.size() <= maxLines)
         return labelText(laidOut);
     if (elided)
         *elided = true;
     const QTextLine last = lines.at(maxLines - 1);
     QString kept = laidOut.left(last.textStart());
-    QString rest = laidOut.mid(last.textStart());
+    // More than any line holds: the tail is elided anyway, and a long page is never measured whole.
+    QString rest = laidOut.mid(last.textStart(), kTailCharacters);
     rest.replace(QChar::LineSeparator, QChar(u' '));
     // The last line is cut with room for the ellipsis; the text before it keeps its own breaks.
     const QFontMetrics metrics(font);
@@ -96,7 +102,7 @@ int LineLimitedLabel::shownLineCount(int width) const
     if (laidOut.isEmpty())
         return 1;
     QTextLayout layout(laidOut, font());
-    const int count = int(layoutLines(layout, width).size());
+    const int count = int(layoutLines(layout, width, m_maxLines).size());
     return m_maxLines > 0 ? std::min(count, m_maxLines) : count;
 }
 
@@ -113,7 +119,7 @@ QSize LineLimitedLabel::sizeHint() const
 {
     // Wide enough for short texts on one line; a long one wraps at whatever width the layout gives.
     const QMargins margins = contentsMargins();
-    const int natural = QFontMetrics(font()).horizontalAdvance(layoutText(m_fullText, 1)) + 1;
+    const int natural = QFontMetrics(font()).horizontalAdvance(layoutText(m_fullText.left(kHintCharacters), 1)) + 1;
     const int width = std::min(natural, kPreferredWidth * 3) + margins.left() + margins.right() + 2 * margin();
     return {width, heightForWidth(width)};
 }

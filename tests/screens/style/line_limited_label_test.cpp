@@ -40,6 +40,7 @@ TEST(LineLimitedLabel, CutsToItsLinesWithAnEllipsis)
         {"a short text stays", QStringLiteral("Hello"), 2, false},
         {"a long text on two lines", longText, 2, true},
         {"a long text on one line", longText, 1, true},
+        {"a whole recognised page", longText.repeated(200), 2, true},
         {"Hangul wraps and is cut the same way", korean, 2, true},
         {"no limit keeps everything", longText, 0, false},
         {"no limit keeps line feeds", QStringLiteral("one\ntwo\nthree"), 0, false},
