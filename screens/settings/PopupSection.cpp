@@ -169,7 +169,7 @@ PopupSection::PopupSection(const SettingsServices &services, SettingsState &stat
     m_removeButton->setAutoDefault(false);
     m_removeButton->setToolTip(removeText);
     m_removeButton->setFont(SettingsLook::captionFont(font()));
-    const QColor red(0xd7, 0x3a, 0x3a);
+    const QColor red = SettingsLook::red(palette());
     m_removeButton->setIcon(symbolIcon(QStringLiteral("trash"), red));
     SettingsLook::setTextColor(m_removeButton, red);
     auto *removeRow = new QHBoxLayout;

@@ -1,30 +1,17 @@
 #include "screens/settings/SettingsLook.h"
 
+#include "screens/style/TextStyle.h"
+
 #include <QWidget>
-
-namespace {
-
-QColor blend(const QColor &a, const QColor &b, double t)
-{
-    return QColor::fromRgbF(float(a.redF() * (1 - t) + b.redF() * t), float(a.greenF() * (1 - t) + b.greenF() * t),
-                            float(a.blueF() * (1 - t) + b.blueF() * t));
-}
-
-bool isDark(const QPalette &palette)
-{
-    return palette.color(QPalette::Window).lightnessF() < 0.5;
-}
-
-} // namespace
 
 QColor SettingsLook::secondaryColor(const QPalette &palette)
 {
-    return blend(palette.color(QPalette::WindowText), palette.color(QPalette::Window), 0.38);
+    return SecondaryLook::foreground(Foreground::Secondary, palette);
 }
 
 QColor SettingsLook::tertiaryColor(const QPalette &palette)
 {
-    return blend(palette.color(QPalette::WindowText), palette.color(QPalette::Window), 0.5);
+    return SecondaryLook::foreground(Foreground::Tertiary, palette);
 }
 
 QColor SettingsLook::accentColor(const QPalette &palette)
@@ -34,28 +21,25 @@ QColor SettingsLook::accentColor(const QPalette &palette)
 
 QColor SettingsLook::green(const QPalette &palette)
 {
-    return isDark(palette) ? QColor(0x4c, 0xd9, 0x64) : QColor(0x1f, 0x8b, 0x3a);
+    return SecondaryLook::success(palette);
+}
+
+QColor SettingsLook::red(const QPalette &palette)
+{
+    return SecondaryLook::failure(palette);
 }
 
 QColor SettingsLook::orange(const QPalette &palette)
 {
-    return isDark(palette) ? QColor(0xff, 0xa5, 0x3d) : QColor(0xc2, 0x5e, 0x00);
+    return SecondaryLook::isDark(palette) ? QColor(0xff, 0xa5, 0x3d) : QColor(0xc2, 0x5e, 0x00);
 }
 
 QFont SettingsLook::captionFont(const QFont &base)
 {
-    QFont font = base;
-    if (font.pointSizeF() > 0)
-        font.setPointSizeF(font.pointSizeF() * 0.85);
-    else
-        font.setPixelSize(qMax(9, int(font.pixelSize() * 0.85)));
-    return font;
+    return SecondaryLook::font(TextStyle::Caption, base);
 }
 
 void SettingsLook::setTextColor(QWidget *widget, const QColor &color)
 {
-    QPalette palette = widget->palette();
-    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
-        palette.setColor(role, color);
-    widget->setPalette(palette);
+    SecondaryLook::setTextColor(widget, color);
 }

@@ -4,10 +4,10 @@
 #include "core/languagepacks/LanguagePackManager.h"
 #include "core/settings/AppSettings.h"
 #include "platform/autostart/LoginItem.h"
-#include "platform/preferences/Preferences.h"
+#include "core/settings/ProductPages.h"
+#include "platform/links/OutsideAddress.h"
 #include "platform/shortcuts/GlobalShortcuts.h"
 
-#include <QDesktopServices>
 #include <QFileDialog>
 
 SettingsServices SettingsServices::shared()
@@ -30,10 +30,7 @@ SettingsServices SettingsServices::shared()
         const LoginItem item;
         return enabled ? item.registerItem() : item.unregisterItem();
     };
-    s.openUrl = [](const QUrl &url) {
-        if (url.isValid() && url.scheme() == QLatin1String("https"))
-            QDesktopServices::openUrl(url);
-    };
+    s.openUrl = [](const QUrl &url) { OutsideAddress::open(url); };
     s.chooseFontFile = [](QWidget *parent, const QString &message) {
         QFileDialog dialog(parent, message);
         dialog.setFileMode(QFileDialog::ExistingFile);
@@ -48,13 +45,5 @@ SettingsServices SettingsServices::shared()
 
 QUrl engineSetupGuideUrl()
 {
-    const QString site = Preferences::text(QStringLiteral("com.quillora.websiteHost"))
-                             .value_or(QString())
-                             .trimmed();
-    QUrl url;
-    url.setScheme(QStringLiteral("https"));
-    url.setHost(site.isEmpty() ? QStringLiteral("quillora.app") : site, QUrl::StrictMode);
-    url.setPath(QStringLiteral("/engines"));
-    url.setQuery(QStringLiteral("utm_source=app&utm_medium=settings&utm_campaign=quillora"));
-    return url;
+    return ProductPages::websitePage(QStringLiteral("/engines"), QStringLiteral("settings"));
 }

@@ -41,7 +41,7 @@ struct SettingsServices {
     std::function<bool()> launchAtLoginEnabled;
     std::function<Result<Done>(bool enabled)> setLaunchAtLogin;
 
-    // Opens a web address in the browser (https only).
+    // Opens a web address in the browser (only what OutsideAddress allows).
     std::function<void(const QUrl &url)> openUrl;
     // Chooses a font file to import; empty when the user cancelled.
     std::function<QString(QWidget *parent, const QString &message)> chooseFontFile;
@@ -49,7 +49,6 @@ struct SettingsServices {
     static SettingsServices shared();
 };
 
-// The product site's setup guide for the cloud engines: https://<site>/engines with the settings' campaign query.
-// The site is the preference "com.quillora.websiteHost" (absent: "quillora.app"); an unusable value gives an
-// invalid address.
+// The product site's setup guide for the cloud engines: its page "/engines" with the settings' campaign query;
+// invalid when the site setting is unusable.
 QUrl engineSetupGuideUrl();

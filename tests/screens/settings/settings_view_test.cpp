@@ -252,6 +252,20 @@ TEST_F(SettingsViewTest, EngineCaptionsAndPicker)
     testsupport::setAppLanguage(QStringLiteral("ko"));
     EXPECT_EQ(EngineSection::engineCaption(QStringLiteral("Google Cloud")), QStringLiteral("클라우드 · API 키 필요"));
     testsupport::clearAppLanguage();
+
+    // The key row's guide opens the product site's engine page.
+    settings().setTranslationProviderName(QStringLiteral("DeepL"));
+    ASSERT_TRUE(view->engineSection()->keyRow());
+    QPushButton *guide = nullptr;
+    for (QPushButton *button : view->engineSection()->keyRow()->findChildren<QPushButton *>())
+        if (button->text() == QLatin1String("Engine setup guide"))
+            guide = button;
+    ASSERT_TRUE(guide);
+    guide->click();
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0].scheme(), QStringLiteral("https"));
+    EXPECT_EQ(opened[0].path(), QStringLiteral("/engines"));
+    EXPECT_EQ(opened[0].query(), QStringLiteral("utm_source=app&utm_medium=settings&utm_campaign=quillora"));
 }
 
 TEST_F(SettingsViewTest, APIKeyRowHandsTheKeyOverAsTypedAndForgetsIt)
