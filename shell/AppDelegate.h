@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QString>
 
+class OnboardingView;
+
 // Runs the launch sequence once the application is up: the usage-analytics client configured and "appLaunched"
 // sent, then the host of the on-device translation bridge made, then the first-run check.
 class AppDelegate : public QObject {
@@ -26,7 +28,11 @@ Q_SIGNALS:
     void launchFinished(bool onboardingNeeded);
 
 private:
+    // The first-run wizard in a window of its own; finishing it closes the window.
+    void showOnboarding();
+
     QString m_analyticsAppID;
     QPointer<TranslationBridgeView> m_bridgeWindow;
+    QPointer<OnboardingView> m_onboardingWindow;
     bool m_launched = false;
 };
