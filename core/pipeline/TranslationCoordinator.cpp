@@ -28,14 +28,13 @@ TranslationCoordinator::TranslationCoordinator(OCRProviderPtr ocrProvider, Trans
 
 void TranslationCoordinator::setState(const State &state)
 {
-    if (state == m_state) {
-        m_state = state;
-        return;
-    }
+    // The listener receives every assignment; only the change signal keeps quiet for an equal state.
+    const bool changed = !(state == m_state);
     m_state = state;
     if (!m_stateContinuation.isNull())
         m_stateContinuation.yield(m_state);
-    Q_EMIT stateChanged();
+    if (changed)
+        Q_EMIT stateChanged();
 }
 
 void TranslationCoordinator::attachStateContinuation(const StateStream::Continuation &continuation)

@@ -235,7 +235,7 @@ TEST_F(CoordinatorTest, MessagesFollowTheLanguageWhenPublished)
     testsupport::clearAppLanguage();
 }
 
-TEST_F(CoordinatorTest, EqualStatesAreSilent)
+TEST_F(CoordinatorTest, EqualStatesAreSilentButReachTheListener)
 {
     coordinator.setState(State::completed({QStringLiteral("a"), QStringLiteral("same"), false, std::nullopt}));
     auto listener = listen(false);
@@ -250,7 +250,9 @@ TEST_F(CoordinatorTest, EqualStatesAreSilent)
     coordinator.setState(State::translating());
     processEvents();
     EXPECT_EQ(changed.count(), 3);
-    EXPECT_EQ(listener->seen, (QStringList{"completed", "failed", "idle", "translating"}));
+    // The listener gets every assignment, an unchanged one too.
+    EXPECT_EQ(listener->seen, (QStringList{"completed", "completed", "failed", "failed", "idle", "idle", "translating",
+                                           "translating"}));
     EXPECT_EQ(coordinator.state().debugName(), "translating");
 }
 
