@@ -189,7 +189,7 @@ namespace {
 // The frame a window of ours has when the X server reports it mapped, read at that moment.
 class MapWatcher : public QAbstractNativeEventFilter {
 public:
-    explicit MapWatcher(WId window) : m_window(window) { qApp->installNativeEventFilter(this); }
+    explicit MapWatcher(const QWidget *window) : m_window(window) { qApp->installNativeEventFilter(this); }
     ~MapWatcher() override { qApp->removeNativeEventFilter(this); }
     std::optional<QRect> mappedAt() const { return m_mappedAt; }
 
@@ -201,7 +201,7 @@ public:
         if ((event->response_type & 0x7f) != XCB_MAP_NOTIFY)
             return false;
         const auto *map = reinterpret_cast<const xcb_map_notify_event_t *>(event);
-        if (map->window != xcb_window_t(m_window))
+        if (!m_window->testAttribute(Qt::WA_WState_Created) || map->window != xcb_window_t(m_window->winId()))
             return false;
         auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
         xcb_connection_t *c = x11->connection();
@@ -216,7 +216,7 @@ public:
     }
 
 private:
-    WId m_window;
+    const QWidget *m_window;
     std::optional<QRect> m_mappedAt;
 };
 
@@ -259,8 +259,7 @@ TEST_P(PopupOnX11, EveryStateShowsOnlyItsCardAndItsShadowOutside)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         TranslationPopupWindow popup;
-        popup.winId();
-        MapWatcher watcher(popup.winId());
+        MapWatcher watcher(&popup);
         popup.showPopup(c.state, screen, QRectF(300, 200, 400, 60));
         ASSERT_TRUE(testsupport::waitFor([&] { return popup.windowHandle()->isExposed(); }));
         ASSERT_TRUE(watcher.mappedAt());
