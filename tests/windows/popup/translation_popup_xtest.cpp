@@ -256,8 +256,10 @@ TEST_P(PopupOnX11, EveryStateShowsOnlyItsCardAndItsShadowOutside)
     };
     const QString shots = QStringLiteral(QUILLORA_BINARY_DIR) + QStringLiteral("/shots");
     const bool keepShots = QDir().mkpath(shots);
+    for (const char *language : {"en", "ko"})
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(std::string(c.name) + " " + language);
+        testsupport::setAppLanguage(QString::fromLatin1(language));
         TranslationPopupWindow popup;
         MapWatcher watcher(&popup);
         popup.showPopup(c.state, screen, QRectF(300, 200, 400, 60));
@@ -275,8 +277,9 @@ TEST_P(PopupOnX11, EveryStateShowsOnlyItsCardAndItsShadowOutside)
         const QImage shot = grabScreen();
         if (keepShots)
             shot.copy(frame.adjusted(-30, -30, 30, 30))
-                .save(shots + QStringLiteral("/popup-%1-%2-compositor.png")
-                                  .arg(QLatin1String(c.name), withCompositor ? QStringLiteral("with") : QStringLiteral("without")));
+                .save(shots + QStringLiteral("/popup-%1-%2-compositor-%3.png")
+                                  .arg(QLatin1String(c.name), withCompositor ? QStringLiteral("with") : QStringLiteral("without"),
+                                       QLatin1String(language)));
 
         // Above and below a card shorter than its frame, and at the card's rounded corners: the backdrop.
         if (card.top() > frame.top())
@@ -311,6 +314,7 @@ TEST_P(PopupOnX11, EveryStateShowsOnlyItsCardAndItsShadowOutside)
         popup.close();
         testsupport::processEvents();
     }
+    testsupport::clearAppLanguage();
 }
 
 TEST_P(PopupOnX11, APressBesideTheCardIsOutside)
