@@ -3,6 +3,7 @@
 // told apart from a real drag by the pointer.
 #include "core/settings/AppSettings.h"
 #include "platform/accessibility/AccessibilityPrefs.h"
+#include "platform/monitors/GlobalClickMonitor.h"
 #include "platform/screens/Screens.h"
 #include "platform/x11/Compositor.h"
 #include "windows/card/PopupCard.h"
@@ -357,6 +358,25 @@ TEST_P(PopupOnX11, APressBesideTheCardIsOutside)
     EXPECT_TRUE(testsupport::waitFor([&] { return pressedBelow; })) << "the strip took the press";
     EXPECT_FALSE(Screens::frameContains(popup.cardFrame(), QPointF(strip)));
     below.removeEventFilter(&filter);
+
+    // Over the desktop itself, the click-outside monitor hears the press in the strip: it is outside the popup.
+    below.hide();
+    testsupport::processEvents();
+    GlobalClickMonitor monitor;
+    int outside = 0;
+    QObject::connect(&monitor, &GlobalClickMonitor::pressedOutside, [&](Qt::MouseButton) { ++outside; });
+    monitor.setActive(true);
+    ASSERT_TRUE(testsupport::waitFor([&] { return monitor.isWorking(); }));
+    testsupport::processEvents(5);
+    ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(strip.x()), QString::number(strip.y()),
+                         QStringLiteral("click"), QStringLiteral("1")}));
+    EXPECT_TRUE(testsupport::waitFor([&] { return outside > 0; })) << "a press in the strip counted as inside";
+    outside = 0;
+    const QPoint onCard = card.center();
+    ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(onCard.x()), QString::number(onCard.y()),
+                         QStringLiteral("click"), QStringLiteral("1")}));
+    testsupport::waitFor([] { return false; }, 300);
+    EXPECT_EQ(outside, 0) << "a press on the card is the popup's own";
 }
 
 INSTANTIATE_TEST_SUITE_P(Compositing, PopupOnX11, ::testing::Values(false, true),
