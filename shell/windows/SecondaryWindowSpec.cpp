@@ -1,0 +1,52 @@
+#include "shell/windows/SecondaryWindowSpec.h"
+
+#include "core/settings/UiLanguage.h"
+#include "shell/windows/PlaceholderView.h"
+
+#include <array>
+
+namespace {
+
+QWidget *makeOnboardingView(const SecondaryViewContext &)
+{
+    return new PlaceholderView(QStringLiteral("Quillora"));
+}
+
+QWidget *makeSettingsView(const SecondaryViewContext &)
+{
+    return new PlaceholderView(localized(QStringLiteral("Settings"), QStringLiteral("설정")));
+}
+
+QWidget *makeAboutView(const SecondaryViewContext &)
+{
+    return new PlaceholderView(localized(QStringLiteral("About Quillora"), QStringLiteral("Quillora 정보")));
+}
+
+QWidget *makeHistoryView(const SecondaryViewContext &)
+{
+    return new PlaceholderView(localized(QStringLiteral("Translation History"), QStringLiteral("번역 히스토리")));
+}
+
+// The settings title is the menu command's text without its three dots.
+const std::array<SecondaryWindowSpec, 4> kSpecs{{
+    {SecondaryWindow::Onboarding, "Quillora", "Quillora", QSize(480, 420), false, false, makeOnboardingView},
+    {SecondaryWindow::Settings, "Settings", "설정", QSize(), false, false, makeSettingsView},
+    {SecondaryWindow::About, "About Quillora", "Quillora 정보", QSize(300, 200), false, false, makeAboutView},
+    {SecondaryWindow::History, "Translation History", "번역 히스토리", QSize(600, 500), true, true, makeHistoryView},
+}};
+
+} // namespace
+
+QString SecondaryWindowSpec::title() const
+{
+    return localized(QString::fromUtf8(englishTitle), QString::fromUtf8(koreanTitle));
+}
+
+const SecondaryWindowSpec &secondaryWindowSpec(SecondaryWindow kind)
+{
+    for (const SecondaryWindowSpec &spec : kSpecs) {
+        if (spec.kind == kind)
+            return spec;
+    }
+    return kSpecs.front();
+}

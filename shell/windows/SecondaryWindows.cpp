@@ -1,0 +1,101 @@
+#include "shell/windows/SecondaryWindows.h"
+
+#include "platform/screens/Screens.h"
+#include "shell/windows/HostWindow.h"
+#include "shell/windows/SecondaryWindowSpec.h"
+
+namespace {
+
+Qt::WindowFlags flagsFor(const SecondaryWindowSpec &spec)
+{
+    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+    if (spec.minimizable)
+        flags |= Qt::WindowMinimizeButtonHint;
+    if (spec.resizable)
+        flags |= Qt::WindowMaximizeButtonHint;
+    return flags;
+}
+
+void centreOnScreen(QWidget *window)
+{
+    const std::optional<ScreenRef> screen = Screens::underPointer();
+    if (!screen)
+        return;
+    const QRectF area = screen->availableGeometry;
+    const QSize size = window->frameGeometry().size().expandedTo(window->size());
+    window->move(int(area.center().x() - size.width() / 2.0), int(area.center().y() - size.height() / 2.0));
+}
+
+} // namespace
+
+SecondaryWindows::SecondaryWindows(QObject *parent) : QObject(parent) {}
+
+SecondaryWindows::~SecondaryWindows()
+{
+    for (const QPointer<HostWindow> &window : m_windows)
+        delete window.data();
+}
+
+HostWindow *SecondaryWindows::window(SecondaryWindow kind) const
+{
+    return m_windows[size_t(kind)];
+}
+
+bool SecondaryWindows::isShowing(SecondaryWindow kind) const
+{
+    const HostWindow *current = window(kind);
+    return current && current->isShowing();
+}
+
+HostWindow *SecondaryWindows::show(SecondaryWindow kind, const SecondaryViewContext &context)
+{
+    if (isShowing(kind)) {
+        HostWindow *current = window(kind);
+        current->bringForward();
+        return current;
+    }
+    HostWindow *made = build(kind, context);
+    made->bringForward();
+    setWindow(kind, made);
+    return made;
+}
+
+bool SecondaryWindows::replaceContent(SecondaryWindow kind, const SecondaryViewContext &context)
+{
+    if (!isShowing(kind))
+        return false;
+    window(kind)->setContent(secondaryWindowSpec(kind).makeView(context));
+    return true;
+}
+
+HostWindow *SecondaryWindows::build(SecondaryWindow kind, const SecondaryViewContext &context)
+{
+    const SecondaryWindowSpec &spec = secondaryWindowSpec(kind);
+    auto *made = new HostWindow();
+    made->setWindowFlags(flagsFor(spec));
+    made->setWindowTitle(spec.title());
+    made->setContent(spec.makeView(context));
+    if (spec.contentSize.isEmpty())
+        made->setFixedSize(made->sizeHint());
+    else if (spec.resizable)
+        made->resize(spec.contentSize);
+    else
+        made->setFixedSize(spec.contentSize);
+    centreOnScreen(made);
+    return made;
+}
+
+void SecondaryWindows::setWindow(SecondaryWindow kind, HostWindow *made)
+{
+    QPointer<HostWindow> &slot = m_windows[size_t(kind)];
+    if (slot == made)
+        return;
+    if (HostWindow *old = slot) {
+        if (old->isVisible())
+            old->setAttribute(Qt::WA_DeleteOnClose); // minimized: it stays until the user closes it
+        else
+            old->deleteLater();
+    }
+    slot = made;
+    Q_EMIT windowChanged(kind);
+}
