@@ -513,6 +513,10 @@ void QuickTranslateView::swapQuickTranslateLanguages()
 void QuickTranslateView::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    if (m_footerStale) {
+        m_footerStale = false;
+        rebuildFooter();
+    }
     m_editor->setFocus(Qt::OtherFocusReason);
 }
 
@@ -522,5 +526,10 @@ void QuickTranslateView::hideEvent(QHideEvent *event)
     cancelAutoCopyTask();
     // The feedback ends with the view's time on screen: a panel shown again never starts with a stale "Copied".
     m_copyFeedbackTimer.stop();
-    setDidCopyResult(false);
+    if (m_didCopyResult) {
+        // Nothing is built while Qt hides the widgets: the footer follows at the next showing.
+        m_didCopyResult = false;
+        m_footerStale = true;
+        Q_EMIT didCopyResultChanged();
+    }
 }

@@ -81,6 +81,7 @@ private:
     QString m_sourceLanguageCode;
     QString m_targetLanguageCode;
     bool m_didCopyResult = false;
+    bool m_footerStale = false;
     TaskHandle m_autoCopyTask;
     QTimer m_copyFeedbackTimer;
 
