@@ -32,6 +32,8 @@ const QString kAuto = QStringLiteral("auto");
 const char *const kPopupFontRole = "quilloraPopupFont";
 constexpr double kCaptionSize = 12;
 constexpr double kCaption2Size = 11;
+// Where the editors' text starts inside them (their document margin): the result area's other texts line up.
+constexpr int kTextInset = 4;
 
 QColor textColor(const QPalette &palette, double alpha)
 {
@@ -39,8 +41,9 @@ QColor textColor(const QPalette &palette, double alpha)
     color.setAlphaF(float(alpha));
     return color;
 }
-QColor secondaryColor(const QPalette &palette) { return textColor(palette, 0.6); }
-QColor tertiaryColor(const QPalette &palette) { return textColor(palette, 0.45); }
+// Kept above 4.5:1 against the card for the small footer text.
+QColor secondaryColor(const QPalette &palette) { return textColor(palette, 0.72); }
+QColor tertiaryColor(const QPalette &palette) { return textColor(palette, 0.6); }
 
 // The system's green, in its darker form on a light background so that it stays readable.
 QColor greenFor(const QPalette &palette)
@@ -248,6 +251,7 @@ void QuickTranslateView::rebuildResult()
             m_resultArea);
         idle->setObjectName(QStringLiteral("idleText"));
         idle->setProperty(kPopupFontRole, true);
+        idle->setContentsMargins(kTextInset, kTextInset, 0, 0);
         useColor(idle, tertiaryColor(palette()));
         layout->addWidget(idle, 0, Qt::AlignLeft | Qt::AlignTop);
         layout->addStretch(1);
@@ -258,6 +262,7 @@ void QuickTranslateView::rebuildResult()
         break;
     case TranslationState::Kind::Translating: {
         auto *row = new QHBoxLayout();
+        row->setContentsMargins(kTextInset, kTextInset, 0, 0);
         row->setSpacing(8);
         row->addWidget(new ProgressSpinner(m_resultArea), 0, Qt::AlignVCenter);
         const QString text = localized(QStringLiteral("Translating..."), QStringLiteral("번역 중..."));
@@ -304,7 +309,9 @@ void QuickTranslateView::rebuildResult()
         message->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         message->setProperty(kPopupFontRole, true);
         useColor(message, secondary);
-        layout->addWidget(message, 0, Qt::AlignHCenter);
+        // The whole width, so that a long message wraps instead of being cut.
+        message->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        layout->addWidget(message);
         layout->addStretch(1);
         break;
     }
