@@ -150,20 +150,27 @@ void AppOrchestrator::toggleQuickTranslate()
     m_quickTranslateWindow->openQuickTranslate();
 }
 
+SecondaryViewContext AppOrchestrator::viewContext()
+{
+    SecondaryViewContext context;
+    context.orchestrator = this;
+    context.historyManager = [this] { return historyManager(); };
+    return context;
+}
+
 void AppOrchestrator::showSettings()
 {
-    m_windows->show(SecondaryWindow::Settings, {});
+    m_windows->show(SecondaryWindow::Settings, viewContext());
 }
 
 void AppOrchestrator::showAbout()
 {
-    m_windows->show(SecondaryWindow::About, {});
+    m_windows->show(SecondaryWindow::About, viewContext());
 }
 
 void AppOrchestrator::showHistory(const std::optional<QUuid> &expandRecordID)
 {
-    SecondaryViewContext context;
-    context.historyManager = [this] { return historyManager(); };
+    SecondaryViewContext context = viewContext();
     context.expandRecordID = expandRecordID;
     if (m_windows->isShowing(SecondaryWindow::History)) {
         // A chosen entry: the window on screen shows a new list with that entry expanded.
@@ -181,7 +188,7 @@ bool AppOrchestrator::showOnboardingIfNeeded()
         return true;
     if (!OnboardingCheck::isNeeded())
         return false;
-    SecondaryViewContext context;
+    SecondaryViewContext context = viewContext();
     QPointer<SecondaryWindows> windows = m_windows;
     context.finishOnboarding = [windows] {
         if (!windows)

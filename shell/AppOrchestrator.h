@@ -4,6 +4,7 @@
 #include "platform/monitors/GlobalKeyEvent.h"
 #include "platform/screens/ScreenRef.h"
 #include "shell/OrchestratorServices.h"
+#include "shell/windows/SecondaryViewContext.h"
 #include "shell/windows/SecondaryWindow.h"
 #include "shell/triggers/DoubleCopyDetector.h"
 
@@ -160,6 +161,7 @@ private:
     void translateTextAtPointer(const TaskHandle &task, const std::optional<QString> &text, const QString &trigger,
                                 const QString &noTextMessage);
     void applyLanguagesFromSettings();
+    SecondaryViewContext viewContext();
     std::shared_ptr<RequestPopup> popupForRequest();
 
     void setPopupWindow(std::shared_ptr<RequestPopup> popup);

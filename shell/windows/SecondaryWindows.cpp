@@ -74,13 +74,16 @@ HostWindow *SecondaryWindows::build(SecondaryWindow kind, const SecondaryViewCon
     auto *made = new HostWindow();
     made->setWindowFlags(flagsFor(spec));
     made->setWindowTitle(spec.title());
-    made->setContent(spec.makeView(context));
+    QWidget *view = spec.makeView(context);
+    made->setContent(view);
+    // The table's size, never smaller than what the view needs to show all of itself.
+    const QSize needed = view->minimumSizeHint().expandedTo(view->minimumSize());
     if (spec.contentSize.isEmpty())
         made->setFixedSize(made->sizeHint());
     else if (spec.resizable)
-        made->resize(spec.contentSize);
+        made->resize(spec.contentSize.expandedTo(needed));
     else
-        made->setFixedSize(spec.contentSize);
+        made->setFixedSize(spec.contentSize.expandedTo(needed));
     centreOnScreen(made);
     return made;
 }
