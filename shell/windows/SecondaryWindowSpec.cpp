@@ -1,15 +1,23 @@
 #include "shell/windows/SecondaryWindowSpec.h"
 
+#include "core/permissions/SystemPermissionChecker.h"
 #include "core/settings/UiLanguage.h"
+#include "screens/about/AboutView.h"
+#include "screens/history/HistoryView.h"
+#include "screens/onboarding/OnboardingView.h"
+#include "shell/AppOrchestrator.h"
+#include "shell/updates/UpdateController.h"
 #include "shell/windows/PlaceholderView.h"
+
+#include <QPointer>
 
 #include <array>
 
 namespace {
 
-QWidget *makeOnboardingView(const SecondaryViewContext &)
+QWidget *makeOnboardingView(const SecondaryViewContext &context)
 {
-    return new PlaceholderView(QStringLiteral("Quillora"));
+    return new OnboardingView(std::make_unique<SystemPermissionChecker>(), context.finishOnboarding);
 }
 
 QWidget *makeSettingsView(const SecondaryViewContext &)
@@ -17,14 +25,18 @@ QWidget *makeSettingsView(const SecondaryViewContext &)
     return new PlaceholderView(localized(QStringLiteral("Settings"), QStringLiteral("설정")));
 }
 
-QWidget *makeAboutView(const SecondaryViewContext &)
+QWidget *makeAboutView(const SecondaryViewContext &context)
 {
-    return new PlaceholderView(localized(QStringLiteral("About Quillora"), QStringLiteral("Quillora 정보")));
+    QPointer<AppOrchestrator> orchestrator = context.orchestrator;
+    return new AboutView(context.orchestrator, [orchestrator] {
+        if (orchestrator && orchestrator->canCheckForUpdates())
+            orchestrator->updaterController()->checkForUpdates();
+    });
 }
 
-QWidget *makeHistoryView(const SecondaryViewContext &)
+QWidget *makeHistoryView(const SecondaryViewContext &context)
 {
-    return new PlaceholderView(localized(QStringLiteral("Translation History"), QStringLiteral("번역 히스토리")));
+    return new HistoryView(context.historyManager(), context.expandRecordID);
 }
 
 // The settings title is the menu command's text without its three dots.
