@@ -90,6 +90,7 @@ void AppOrchestrator::setupAtLaunch()
 {
     FontManager *fonts = FontManager::shared();
     fonts->loadBundledFonts();
+    fonts->loadFontCatalog();
     fonts->loadDownloadedFonts();
 
     GlobalShortcuts &globalShortcuts = shortcuts();

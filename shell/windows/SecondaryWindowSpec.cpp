@@ -5,9 +5,10 @@
 #include "screens/about/AboutView.h"
 #include "screens/history/HistoryView.h"
 #include "screens/onboarding/OnboardingView.h"
+#include "screens/settings/SettingsView.h"
 #include "shell/AppOrchestrator.h"
+#include "shell/SettingsWiring.h"
 #include "shell/updates/UpdateController.h"
-#include "shell/windows/PlaceholderView.h"
 
 #include <QPointer>
 
@@ -20,9 +21,9 @@ QWidget *makeOnboardingView(const SecondaryViewContext &context)
     return new OnboardingView(std::make_unique<SystemPermissionChecker>(), context.finishOnboarding);
 }
 
-QWidget *makeSettingsView(const SecondaryViewContext &)
+QWidget *makeSettingsView(const SecondaryViewContext &context)
 {
-    return new PlaceholderView(localized(QStringLiteral("Settings"), QStringLiteral("설정")));
+    return new SettingsView(settingsServices(*context.orchestrator));
 }
 
 QWidget *makeAboutView(const SecondaryViewContext &context)
