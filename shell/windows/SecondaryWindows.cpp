@@ -4,6 +4,8 @@
 #include "shell/windows/HostWindow.h"
 #include "shell/windows/SecondaryWindowSpec.h"
 
+#include <QLayout>
+
 namespace {
 
 Qt::WindowFlags flagsFor(const SecondaryWindowSpec &spec)
@@ -78,8 +80,11 @@ HostWindow *SecondaryWindows::build(SecondaryWindow kind, const SecondaryViewCon
     made->setContent(view);
     // The table's size, never smaller than what the view needs to show all of itself.
     const QSize needed = view->minimumSizeHint().expandedTo(view->minimumSize());
-    if (spec.contentSize.isEmpty())
-        made->setFixedSize(made->sizeHint());
+    if (spec.contentSize.isEmpty()) {
+        made->layout()->setSizeConstraint(QLayout::SetFixedSize); // follows its view's size, never the user's
+        made->layout()->activate();
+        made->adjustSize();
+    }
     else if (spec.resizable)
         made->resize(spec.contentSize.expandedTo(needed));
     else

@@ -12,6 +12,7 @@
 #include "windows/quicktranslate/QuickTranslateWindow.h"
 
 #include <QPointer>
+#include <QTabWidget>
 
 #include <gtest/gtest.h>
 
@@ -78,6 +79,19 @@ TEST(SecondaryWindows, ReusedWhileOnScreenMadeAnewAfterAClose)
                 EXPECT_EQ(first->size(), c.size);
             EXPECT_EQ(first->minimumSize() == first->maximumSize(), !c.resizable) << "fixed unless resizable";
             QPointer<QWidget> firstContent = first->content();
+            if (c.size.isEmpty()) {
+                // A window sized by its view follows the view: the settings' tabs differ in height.
+                auto *tabs = firstContent->findChild<QTabWidget *>();
+                ASSERT_TRUE(tabs);
+                const int before = first->height();
+                tabs->setCurrentIndex(1);
+                processEvents();
+                EXPECT_NE(first->height(), before);
+                EXPECT_EQ(first->size(), first->sizeHint());
+                tabs->setCurrentIndex(0);
+                processEvents();
+                EXPECT_EQ(first->height(), before);
+            }
 
             // The language changes while it is open: the title stays until a new window is made.
             testsupport::setAppLanguage(korean ? QStringLiteral("en") : QStringLiteral("ko"));
