@@ -2,18 +2,18 @@
 
 #include "platform/screens/Screens.h"
 #include "shell/windows/HostWindow.h"
-#include "shell/windows/SecondaryWindowSpec.h"
+#include "shell/windows/SecondaryWindowEntry.h"
 
 #include <QLayout>
 
 namespace {
 
-Qt::WindowFlags flagsFor(const SecondaryWindowSpec &spec)
+Qt::WindowFlags flagsFor(const SecondaryWindowEntry &entry)
 {
     Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
-    if (spec.minimizable)
+    if (entry.minimizable)
         flags |= Qt::WindowMinimizeButtonHint;
-    if (spec.resizable)
+    if (entry.resizable)
         flags |= Qt::WindowMaximizeButtonHint;
     return flags;
 }
@@ -66,29 +66,29 @@ bool SecondaryWindows::replaceContent(SecondaryWindow kind, const SecondaryViewC
 {
     if (!isShowing(kind))
         return false;
-    window(kind)->setContent(secondaryWindowSpec(kind).makeView(context));
+    window(kind)->setContent(secondaryWindowEntry(kind).makeView(context));
     return true;
 }
 
 HostWindow *SecondaryWindows::build(SecondaryWindow kind, const SecondaryViewContext &context)
 {
-    const SecondaryWindowSpec &spec = secondaryWindowSpec(kind);
+    const SecondaryWindowEntry &entry = secondaryWindowEntry(kind);
     auto *made = new HostWindow();
-    made->setWindowFlags(flagsFor(spec));
-    made->setWindowTitle(spec.title());
-    QWidget *view = spec.makeView(context);
+    made->setWindowFlags(flagsFor(entry));
+    made->setWindowTitle(entry.title());
+    QWidget *view = entry.makeView(context);
     made->setContent(view);
     // The table's size, never smaller than what the view needs to show all of itself.
     const QSize needed = view->minimumSizeHint().expandedTo(view->minimumSize());
-    if (spec.contentSize.isEmpty()) {
+    if (entry.contentSize.isEmpty()) {
         made->layout()->setSizeConstraint(QLayout::SetFixedSize); // follows its view's size, never the user's
         made->layout()->activate();
         made->adjustSize();
     }
-    else if (spec.resizable)
-        made->resize(spec.contentSize.expandedTo(needed));
+    else if (entry.resizable)
+        made->resize(entry.contentSize.expandedTo(needed));
     else
-        made->setFixedSize(spec.contentSize.expandedTo(needed));
+        made->setFixedSize(entry.contentSize.expandedTo(needed));
     centreOnScreen(made);
     return made;
 }

@@ -1,4 +1,4 @@
-#include "shell/windows/SecondaryWindowSpec.h"
+#include "shell/windows/SecondaryWindowEntry.h"
 
 #include "core/permissions/SystemPermissionChecker.h"
 #include "core/settings/UiLanguage.h"
@@ -41,7 +41,7 @@ QWidget *makeHistoryView(const SecondaryViewContext &context)
 }
 
 // The settings title is the menu command's text without its three dots.
-const std::array<SecondaryWindowSpec, 4> kSpecs{{
+const std::array<SecondaryWindowEntry, 4> kEntries{{
     {SecondaryWindow::Onboarding, "Quillora", "Quillora", QSize(480, 420), false, false, makeOnboardingView},
     {SecondaryWindow::Settings, "Settings", "설정", QSize(), false, false, makeSettingsView},
     {SecondaryWindow::About, "About Quillora", "Quillora 정보", QSize(300, 200), false, false, makeAboutView},
@@ -50,16 +50,16 @@ const std::array<SecondaryWindowSpec, 4> kSpecs{{
 
 } // namespace
 
-QString SecondaryWindowSpec::title() const
+QString SecondaryWindowEntry::title() const
 {
     return localized(QString::fromUtf8(englishTitle), QString::fromUtf8(koreanTitle));
 }
 
-const SecondaryWindowSpec &secondaryWindowSpec(SecondaryWindow kind)
+const SecondaryWindowEntry &secondaryWindowEntry(SecondaryWindow kind)
 {
-    for (const SecondaryWindowSpec &spec : kSpecs) {
-        if (spec.kind == kind)
-            return spec;
+    for (const SecondaryWindowEntry &entry : kEntries) {
+        if (entry.kind == kind)
+            return entry;
     }
-    return kSpecs.front();
+    return kEntries.front();
 }

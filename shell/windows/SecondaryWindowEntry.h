@@ -10,7 +10,7 @@ class QWidget;
 
 // How each secondary window is made: its title in both interface languages, its content size (empty: the
 // content's own size), whether it can be minimized and resized, and the function that makes its view.
-struct SecondaryWindowSpec {
+struct SecondaryWindowEntry {
     SecondaryWindow kind;
     const char *englishTitle;
     const char *koreanTitle;
@@ -23,4 +23,4 @@ struct SecondaryWindowSpec {
     QString title() const;
 };
 
-const SecondaryWindowSpec &secondaryWindowSpec(SecondaryWindow kind);
+const SecondaryWindowEntry &secondaryWindowEntry(SecondaryWindow kind);
