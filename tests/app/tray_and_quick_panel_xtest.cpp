@@ -1,6 +1,6 @@
 // The real program in the private desktop session, used as a user would: a real click on its tray icon opens the
 // menu and "About Quillora" opens the about window; the quick-translate shortcut opens the panel, typed text is
-// translated on the device and copied, Escape closes the panel.
+// translated on the device and copied, Ctrl+Shift+C copies it again, Escape closes the panel.
 #include "DesktopInputLock.h"
 #include "DesktopInput.h"
 #include "QuilloraProgram.h"
@@ -94,6 +94,12 @@ TEST_F(TrayAndQuickPanel, TheShortcutOpensThePanelThatTranslatesAndCopies)
     xdotool({QStringLiteral("key"), QStringLiteral("Return")});
     EXPECT_TRUE(testsupport::waitFor([] { return testsupport::clipboardText() == QStringLiteral("Buenos días"); }, 20000))
         << "clipboard: " << testsupport::clipboardText().toStdString() << "\n" << m_program.output().constData();
+
+    // Ctrl+Shift+C, as the keyboard sends it, copies the result again.
+    runCommand(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard")}, "something else");
+    ASSERT_TRUE(testsupport::waitFor([] { return testsupport::clipboardText() == QStringLiteral("something else"); }));
+    xdotool({QStringLiteral("key"), QStringLiteral("ctrl+shift+c")});
+    EXPECT_TRUE(testsupport::waitFor([] { return testsupport::clipboardText() == QStringLiteral("Buenos días"); }, 5000));
 
     xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
     EXPECT_TRUE(testsupport::waitFor([] { return !windowShown(QStringLiteral("Quillora")); }, 10000));
