@@ -7,6 +7,7 @@
 #include "platform/recognition/OpenMpThreadLimit.h"
 #include "platform/x11/X11Session.h"
 #include "shell/AppDelegate.h"
+#include "shell/AppOrchestrator.h"
 #include "shell/StatusItem.h"
 
 #include <QApplication>
@@ -81,6 +82,9 @@ int main(int argc, char **argv)
     });
 
     AppDelegate delegate(QStringLiteral(QUILLORA_ANALYTICS_APP_ID));
+    // The menu's commands and history follow the orchestrator once the launch has made it.
+    QObject::connect(&delegate, &AppDelegate::launchFinished, &statusItem,
+                     [&statusItem] { statusItem.setOrchestrator(&AppOrchestrator::shared()); });
     QTimer::singleShot(0, &delegate, &AppDelegate::finishLaunching);
     return app.exec();
 }

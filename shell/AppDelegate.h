@@ -7,10 +7,9 @@
 #include <QPointer>
 #include <QString>
 
-class OnboardingView;
-
 // Runs the launch sequence once the application is up: the usage-analytics client configured and "appLaunched"
-// sent, then the host of the on-device translation bridge made, then the first-run check.
+// sent, then the orchestrator set up, then the host of the on-device translation bridge made, then the first-run
+// wizard shown unless onboarding counts as done.
 class AppDelegate : public QObject {
     Q_OBJECT
 
@@ -24,15 +23,11 @@ public:
     TranslationBridgeView *bridgeWindow() const { return m_bridgeWindow; }
 
 Q_SIGNALS:
-    // The launch sequence ended; `onboardingNeeded` tells whether the first-run wizard is due.
+    // The launch sequence ended; `onboardingNeeded` tells whether the first-run wizard is on screen.
     void launchFinished(bool onboardingNeeded);
 
 private:
-    // The first-run wizard in a window of its own; finishing it closes the window.
-    void showOnboarding();
-
     QString m_analyticsAppID;
     QPointer<TranslationBridgeView> m_bridgeWindow;
-    QPointer<OnboardingView> m_onboardingWindow;
     bool m_launched = false;
 };
