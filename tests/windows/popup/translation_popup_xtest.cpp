@@ -283,16 +283,18 @@ TEST_P(PopupOnX11, EveryStateShowsOnlyItsCardAndItsShadowOutside)
                                        QLatin1String(language)));
 
         // Above and below a card shorter than its frame, and at the card's rounded corners: the backdrop.
-        if (card.top() > frame.top())
+        if (card.top() > frame.top()) {
             EXPECT_TRUE(near(shot.pixel(frame.center().x(), frame.top()), kBackdrop, 40))
                 << "strip above: " << qPrintable(QColor(shot.pixel(frame.center().x(), frame.top())).name());
+        }
         // Below the card the shadow darkens the backdrop with a compositor, but never to black.
         const auto besideBelow = [&](QRgb pixel) {
             return withCompositor ? qBlue(pixel) > 100 && qBlue(pixel) <= kBackdrop.blue() + 4 : near(pixel, kBackdrop);
         };
-        if (card.bottom() < frame.bottom())
+        if (card.bottom() < frame.bottom()) {
             EXPECT_TRUE(besideBelow(shot.pixel(frame.center().x(), frame.bottom())))
                 << "strip below: " << qPrintable(QColor(shot.pixel(frame.center().x(), frame.bottom())).name());
+        }
         EXPECT_TRUE(near(shot.pixel(card.topLeft()), kBackdrop, 40))
             << "corner: " << qPrintable(QColor(shot.pixel(card.topLeft())).name());
         EXPECT_TRUE(besideBelow(shot.pixel(card.bottomRight())))
