@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <mutex>
 
 #include <tesseract/baseapi.h>
 #include <tesseract/ocrclass.h>
@@ -24,10 +25,22 @@ void setImage(tesseract::TessBaseAPI &api, const QImage &image)
     api.SetSourceResolution(150);
 }
 
+// Tesseract keeps some parameters process-wide ("debug_file" among them): they are set once, before the first
+// engine's thread starts, and never again while engines run.
+void setProcessWideParameters()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        tesseract::TessBaseAPI api;
+        api.SetVariable("debug_file", "/dev/null");
+    });
+}
+
 } // namespace
 
 TesseractEngine::TesseractEngine(QString dataPath, QString languages)
-    : m_dataPath(std::move(dataPath)), m_languages(std::move(languages)), m_thread([this] { run(); })
+    : m_dataPath(std::move(dataPath)), m_languages(std::move(languages)),
+      m_thread((setProcessWideParameters(), std::thread([this] { run(); })))
 {
 }
 
@@ -100,7 +113,6 @@ bool TesseractEngine::ensureLoaded()
         m_loadError = QStringLiteral("The recognition engine could not start with \"%1\".").arg(m_languages);
         return false;
     }
-    api->SetVariable("debug_file", "/dev/null");
     if (osd) {
         api->SetPageSegMode(tesseract::PSM_OSD_ONLY);
         api->SetVariable("min_characters_to_try", "10");
