@@ -83,7 +83,7 @@ QTextEdit *textArea(const QString &text, QWidget *parent)
     area->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     area->setMinimumHeight(0);
     PopupText::configureDocument(*area->document(), area->font());
-    area->setPlainText(text);
+    area->setPlainText(PopupText::shownText(text));
     return area;
 }
 
@@ -294,7 +294,7 @@ void TranslationPopupView::buildResult(const TranslationResult &result)
     QTextEdit *translation = textArea(result.translatedText, m_content);
     translation->setObjectName(QStringLiteral("translatedText"));
     translation->setAccessibleName(localized(QStringLiteral("Translation"), QStringLiteral("번역문")));
-    translation->setAccessibleDescription(result.translatedText);
+    translation->setAccessibleDescription(PopupText::shownText(result.translatedText));
     setFontRole(translation, 0);
     column->addWidget(translation, 1);
 
