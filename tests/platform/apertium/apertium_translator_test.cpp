@@ -90,7 +90,7 @@ TEST(ApertiumTranslator, WarmPipelineAnswersExactlyLikeTheCommand)
         QStringLiteral("Brackets [x] and \\back/slash <tag> @home {brace} ^caret$ ~tilde * # +"),
         QStringLiteral("Line one\n\nLine three\n"),
         QStringLiteral("\r\nThe café is über-cool.\r\n"),
-        QStringLiteral("First paragraph.\r\n\r\nSecond paragraph."), // a blank line made of CRLFs
+        QStringLiteral("Line one\r\n\r\nLine three"), // a blank line made of CRLFs
         QStringLiteral("Ends with a dot."),
         QStringLiteral(" "),
         QString(),
