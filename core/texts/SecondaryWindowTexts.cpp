@@ -43,12 +43,20 @@ QString relativeTimeText(const QDateTime &date, const QDateTime &now)
 
     const QDateTime local = date.toLocalTime();
     const QDate today = now.toLocalTime().date();
-    const QString time = QLocale::system().toString(local.time(), QLocale::ShortFormat);
+    const QString time = shortTimeText(local.time());
     if (local.date() == today)
         return localized(QStringLiteral("Today"), QStringLiteral("오늘")) + QLatin1Char(' ') + time;
     if (local.date() == today.addDays(-1))
         return localized(QStringLiteral("Yesterday"), QStringLiteral("어제")) + QLatin1Char(' ') + time;
     return QStringLiteral("%1/%2 %3").arg(local.date().month()).arg(local.date().day()).arg(time);
+}
+
+QString shortTimeText(const QTime &time)
+{
+    const QLocale locale = QLocale::system();
+    if (locale.language() == QLocale::C)
+        return time.toString(QStringLiteral("HH:mm"));
+    return locale.toString(time, QLocale::ShortFormat);
 }
 
 QString fontPreviewSampleText(const QString &code)

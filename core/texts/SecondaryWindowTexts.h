@@ -17,6 +17,9 @@ QString minutesAgoText(qint64 minutes);
 // "Just now" under a minute (and for a date after `now`), "<n> min ago" under an hour, then "Today <time>",
 // "Yesterday <time>" or "<M/d> <time>" by the local calendar, the time in the locale's short format.
 QString relativeTimeText(const QDateTime &date, const QDateTime &now = QDateTime::currentDateTime());
+// A time of day in the system locale's short format; hours and minutes in the C locale, whose short format
+// would carry seconds.
+QString shortTimeText(const QTime &time);
 
 // The sentence that previews the popup font in the language `code` (an exact code of the language table; any
 // other code gives the English sentence). The same in both interface languages.

@@ -23,6 +23,7 @@ QString themeName(const QString &symbolName)
         {QStringLiteral("exclamationmark.triangle"), QStringLiteral("dialog-warning")},
         {QStringLiteral("gearshape"), QStringLiteral("preferences-system")},
         {QStringLiteral("hand.raised.circle"), QStringLiteral("preferences-desktop-accessibility")},
+        {QStringLiteral("info.circle"), QStringLiteral("dialog-information")},
         {QStringLiteral("key"), QStringLiteral("dialog-password")},
         {QStringLiteral("rectangle.dashed.badge.record"), QStringLiteral("video-display")},
         {QStringLiteral("trash"), QStringLiteral("user-trash")},

@@ -33,6 +33,9 @@ public:
     static QString tooLargeText(qint64 maxBodyBytes);
     static QString brokenOffText();
 
+    // The one network access manager, for transfers that stream (HttpFileDownload).
+    QNetworkAccessManager *networkAccessManager() const { return m_manager; }
+
 private:
     explicit HttpClient(QObject *parent);
 

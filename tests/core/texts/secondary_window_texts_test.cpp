@@ -37,7 +37,7 @@ protected:
     }
     static QString timeOf(const QDateTime &date)
     {
-        return QLocale::system().toString(date.time(), QLocale::ShortFormat);
+        return shortTimeText(date.time());
     }
 
     QByteArray m_previousTz;
@@ -89,6 +89,12 @@ TEST_F(SecondaryWindowTexts, RelativeTimeUsesTheLocalDayOfADateStoredInUtc)
     const QDateTime stored(QDate(2026, 3, 4), QTime(23, 30), QTimeZone::utc());
     const QDateTime now = local(2026, 3, 5, 15, 0);
     EXPECT_EQ(relativeTimeText(stored, now), QStringLiteral("Today ") + timeOf(stored.toLocalTime()));
+}
+
+TEST_F(SecondaryWindowTexts, ShortTimeHasNoSeconds)
+{
+    // The test programs run in the C locale unless LANG says otherwise; its own short format would show 15:07:42.
+    EXPECT_FALSE(shortTimeText(QTime(15, 7, 42)).contains(QStringLiteral("42")));
 }
 
 TEST_F(SecondaryWindowTexts, ElapsedTimeIsMinutesAndTwoDigitSeconds)
