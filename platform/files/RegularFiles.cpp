@@ -1,9 +1,10 @@
 #include "platform/files/RegularFiles.h"
 
+#include "platform/files/ReplacingFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
 #include <cerrno>
 #include <cstring>
@@ -81,28 +82,17 @@ Result<QByteArray> read(const QString &path, qint64 maxBytes)
 
 Result<Done> writeReplacing(const QString &path, const std::function<bool(QIODevice &, QString &error)> &produce)
 {
-    const QFileInfo target(path);
-    if (kindAt(path) == Kind::Other)
-        return fileError(QStringLiteral("“%1” is not a regular file; it was left as it is.").arg(target.fileName()));
-    // QTemporaryFile makes its file with O_EXCL, so nothing that stands in the folder is followed.
-    QTemporaryFile temporary(target.absolutePath() + QStringLiteral("/.") + target.fileName() +
-                             QStringLiteral(".XXXXXX"));
-    if (!temporary.open())
-        return fileError(
-            QStringLiteral("The file “%1” couldn’t be saved: %2").arg(target.fileName(), temporary.errorString()));
+    const QString name = QFileInfo(path).fileName();
+    ReplacingFile file(path);
+    if (!file.open())
+        return fileError(QStringLiteral("The file “%1” couldn’t be saved: %2").arg(name, file.errorString()));
     QString error;
-    if (!produce(temporary, error))
-        return fileError(QStringLiteral("The file “%1” couldn’t be saved: %2").arg(target.fileName(), error));
-    if (!temporary.flush() || ::fsync(temporary.handle()) != 0)
-        return fileError(
-            QStringLiteral("The file “%1” couldn’t be saved: %2").arg(target.fileName(), temporary.errorString()));
-    temporary.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                             QFileDevice::ReadOther);
-    // rename() replaces whatever name stands at the target, a symbolic link included, and follows nothing.
-    if (::rename(QFile::encodeName(temporary.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
-        return fileError(
-            QStringLiteral("The file “%1” couldn’t be saved: %2").arg(target.fileName(), systemText(errno)));
-    temporary.setAutoRemove(false);
+    if (!produce(file.device(), error)) {
+        file.cancel();
+        return fileError(QStringLiteral("The file “%1” couldn’t be saved: %2").arg(name, error));
+    }
+    if (!file.commit())
+        return fileError(QStringLiteral("The file “%1” couldn’t be saved: %2").arg(name, file.errorString()));
     return Done{};
 }
 
