@@ -47,6 +47,12 @@ bool TesseractEngine::isLoaded() const
     return m_loaded.load();
 }
 
+bool TesseractEngine::isBusy() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_running || !m_jobs.empty();
+}
+
 void TesseractEngine::post(std::function<void()> job)
 {
     {
@@ -67,8 +73,11 @@ void TesseractEngine::run()
                 break; // stopping, and nothing is left to do
             job = std::move(m_jobs.front());
             m_jobs.pop_front();
+            m_running = true;
         }
         job();
+        std::lock_guard lock(m_mutex);
+        m_running = false;
     }
     if (m_api)
         m_api->End();
@@ -90,6 +99,8 @@ bool TesseractEngine::ensureLoaded()
             return false;
         }
     }
+    static std::mutex loading; // one engine loads at a time (see the class comment)
+    std::lock_guard oneAtATime(loading);
     auto api = std::make_unique<tesseract::TessBaseAPI>();
     const bool osd = m_languages == QLatin1String("osd");
     const QByteArray path = m_dataPath.toLocal8Bit();
@@ -191,6 +202,41 @@ std::future<TesseractEngine::Detection> TesseractEngine::detectScript(QImage ima
         }
         promise->set_value(std::move(detection));
     });
+    return future;
+}
+
+std::future<std::optional<std::vector<std::pair<int, int>>>> TesseractEngine::analyseLayout(QImage image)
+{
+    auto promise = std::make_shared<std::promise<std::optional<std::vector<std::pair<int, int>>>>>();
+    auto future = promise->get_future();
+    post([this, promise, image = std::move(image)] {
+        std::optional<std::vector<std::pair<int, int>>> lines;
+        if (ensureLoaded()) {
+            lines.emplace();
+            const tesseract::PageSegMode mode = m_api->GetPageSegMode();
+            m_api->SetPageSegMode(tesseract::PSM_SINGLE_BLOCK);
+            setImage(*m_api, image);
+            std::unique_ptr<tesseract::PageIterator> it(m_api->AnalyseLayout());
+            if (it) {
+                do {
+                    int left = 0, top = 0, right = 0, bottom = 0;
+                    if (it->BoundingBox(tesseract::RIL_TEXTLINE, &left, &top, &right, &bottom))
+                        lines->emplace_back(top, bottom);
+                } while (it->Next(tesseract::RIL_TEXTLINE));
+            }
+            m_api->Clear();
+            m_api->SetPageSegMode(mode);
+        }
+        promise->set_value(std::move(lines));
+    });
+    return future;
+}
+
+std::future<bool> TesseractEngine::load()
+{
+    auto promise = std::make_shared<std::promise<bool>>();
+    auto future = promise->get_future();
+    post([this, promise] { promise->set_value(ensureLoaded()); });
     return future;
 }
 

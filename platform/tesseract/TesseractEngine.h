@@ -14,13 +14,17 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace tesseract {
 class TessBaseAPI;
 }
 
 // One Tesseract model on a thread of its own. The model is loaded on the first job and kept warm; jobs run one
-// after another on that thread. Jobs hand their answers back through std::future, for the recognizer's own
+// after another on that thread. Engines load one at a time across the process: a model's word dictionaries are
+// shared by its engines once one has loaded them, and several engines loading the same model at once would each
+// build their own. Jobs hand their answers back through std::future, for the recognizer's own
 // thread to wait on (never the GUI thread).
 class TesseractEngine {
 public:
@@ -49,9 +53,16 @@ public:
     std::future<Output> recognize(QImage image, std::shared_ptr<std::atomic<bool>> cancelled = nullptr);
     // Script detection; the engine must be the "osd" one.
     std::future<Detection> detectScript(QImage image);
+    // The rows [top, bottom) of the text lines Tesseract's layout analysis finds in `image`, taken as one block
+    // of text, top to bottom (empty when it finds none); nothing when the model cannot be loaded. Any model serves.
+    std::future<std::optional<std::vector<std::pair<int, int>>>> analyseLayout(QImage image);
+    // Loads the model now, when it is not loaded yet; true when it is loaded.
+    std::future<bool> load();
 
     // Whether the model has been loaded (for measurements).
     bool isLoaded() const;
+    // Whether a job is waiting or running.
+    bool isBusy() const;
 
     // The models whose scripts put spaces between characters unless told to keep only the spaces they see.
     static bool keepsOnlyRealSpaces(const QString &languages);
@@ -70,9 +81,10 @@ private:
     std::optional<QString> m_loadError;
     std::atomic<bool> m_loaded{false};
 
-    std::mutex m_mutex;
+    mutable std::mutex m_mutex;
     std::condition_variable m_wake;
     std::deque<std::function<void()>> m_jobs;
+    bool m_running = false;
     bool m_stopping = false;
     std::thread m_thread;
 };
