@@ -38,7 +38,7 @@ int EngineSet::releaseIdle()
         std::lock_guard lock(m_mutex);
         const auto now = m_clock();
         for (auto it = m_engines.begin(); it != m_engines.end();) {
-            const bool due = it->first.second > 0 && !m_inUse.contains(it->first) &&
+            const bool due = !m_inUse.contains(it->first) &&
                              now - it->second.idleSince >= kIdleRelease && !it->second.engine->isBusy();
             if (due) {
                 released.push_back(std::move(it->second.engine));
@@ -59,7 +59,7 @@ std::optional<std::chrono::steady_clock::time_point> EngineSet::nextRelease() co
     std::lock_guard lock(m_mutex);
     std::optional<std::chrono::steady_clock::time_point> next;
     for (const auto &[key, held] : m_engines) {
-        if (key.second == 0 || m_inUse.contains(key))
+        if (m_inUse.contains(key))
             continue;
         const auto due = held.idleSince + kIdleRelease;
         if (!next || due < *next)
@@ -72,6 +72,13 @@ bool EngineSet::holds(const QString &model, int slot) const
 {
     std::lock_guard lock(m_mutex);
     return m_engines.contains(Key{model, slot});
+}
+
+bool EngineSet::isLoaded(const QString &model, int slot) const
+{
+    std::lock_guard lock(m_mutex);
+    const auto it = m_engines.find(Key{model, slot});
+    return it != m_engines.end() && it->second.engine->isLoaded();
 }
 
 int EngineSet::size() const

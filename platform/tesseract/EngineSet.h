@@ -13,10 +13,9 @@
 
 class TesseractEngine;
 
-// The recognizer's engines: a few per model (slots 0, 1, ...), each made on first use. A model's first engine
-// stays once made; a further one is released after it has been idle for `kIdleRelease`, which gives back most of
-// its memory (the first engine holds what the model's engines share) at the price of loading it again later.
-// Safe to use from several threads.
+// The recognizer's engines: a few per model (slots 0, 1, ...), each made on first use and released once it has
+// been idle for `kIdleRelease`, which gives its memory back at the price of loading it again for a later request
+// (the recognizer warms up again while the user selects the next region). Safe to use from several threads.
 class EngineSet {
 public:
     using Clock = std::function<std::chrono::steady_clock::time_point()>;
@@ -34,12 +33,14 @@ public:
     // The engines handed out since the last call are idle from now on.
     void endUse();
 
-    // Releases every further engine idle for at least kIdleRelease and not working; how many were released.
+    // Releases every engine idle for at least kIdleRelease and not working; how many were released.
     int releaseIdle();
-    // When the next further engine not in use becomes due for release; nothing when there is none.
+    // When the next engine not in use becomes due for release; nothing when there is none.
     std::optional<std::chrono::steady_clock::time_point> nextRelease() const;
 
     bool holds(const QString &model, int slot) const;
+    // Whether the engine is there and its model loaded.
+    bool isLoaded(const QString &model, int slot) const;
     int size() const;
 
 private:

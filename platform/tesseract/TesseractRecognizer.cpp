@@ -287,8 +287,17 @@ QImage TesseractRecognizer::padded(const QImage &gray, const QRect &block, int m
 TesseractRecognizer::Pending TesseractRecognizer::startReading(const QString &model, const Layout &layout,
                                                                int threads, int margin)
 {
-    // The model reads every block, the larger ones in bands, spread over `threads` engines of its own.
+    // The model reads every block, the larger ones in bands, spread over `threads` engines of its own; only over
+    // those already loaded when the first is (the others load meanwhile, one at a time, for later requests).
     threads = std::clamp(threads, 1, kMaxSlots);
+    if (m_engines.isLoaded(model, 0)) {
+        int loaded = 1;
+        while (loaded < threads && m_engines.isLoaded(model, loaded))
+            ++loaded;
+        for (int slot = loaded; slot < threads; ++slot)
+            m_engines.engine(model, slot).load();
+        threads = loaded;
+    }
     Pending pending{model, {}, std::make_shared<std::atomic<bool>>(false)};
     qint64 total = 0;
     for (const Block &block : layout.blocks)
