@@ -99,13 +99,23 @@ QStringList nextModels(const std::optional<Detection> &detection, const std::vec
     if (!sureOther(detection) && sureKorean(korean))
         return models; // no script or an unsure one, and a sure Korean reading
     if (detection) {
-        for (const QString &model : modelsForScript(detection->script)) {
-            if (model != QLatin1String("Vietnamese"))
-                add(model);
+        QStringList scripts{detection->script};
+        if (!sureOther(detection)) {
+            if (detection->script == QLatin1String("Han"))
+                scripts.append(QStringLiteral("Japanese"));
+            if (detection->script == QLatin1String("Japanese"))
+                scripts.append(QStringLiteral("Han"));
+        }
+        for (const QString &script : scripts) {
+            for (const QString &model : modelsForScript(script)) {
+                if (model != QLatin1String("Vietnamese"))
+                    add(model);
+            }
         }
     }
-    // Latin text is read by the Vietnamese model too only when it looks Vietnamese.
-    if (latin && vietnameseLetters(latin->text) >= kVietnameseLetters)
+    const bool latinScript = !detection || modelsForScript(detection->script).contains(kLatin);
+    if (latin && latinScript &&
+        (latin->confidence < kSureLatin || vietnameseLetters(latin->text) >= kVietnameseLetters))
         add(QStringLiteral("Vietnamese"));
     return models;
 }
@@ -138,17 +148,27 @@ int vietnameseLetters(const QString &text)
 int best(const std::vector<Reading> &readings, const std::optional<Detection> &detection)
 {
     const bool preferHangul = detection && isHangul(detection->script);
-    int kept = -1;
-    bool keptHangul = false;
+    auto isKoreanModel = [](const Reading &r) { return r.model.startsWith(kKorean); };
+    // First the Korean models' best (Hangul first when detected), then every reading on confidence alone.
+    int korean = -1;
+    bool koreanHangul = false;
     for (int i = 0; i < int(readings.size()); ++i) {
         const Reading &r = readings[size_t(i)];
+        if (!isKoreanModel(r))
+            continue;
         const bool holdsHangul = preferHangul && hangulShare(r.text) >= kHangulShare;
-        const bool better = kept < 0 || (holdsHangul && !keptHangul) ||
-                            (holdsHangul == keptHangul && r.confidence > readings[size_t(kept)].confidence);
-        if (better) {
-            kept = i;
-            keptHangul = holdsHangul;
+        if (korean < 0 || (holdsHangul && !koreanHangul) ||
+            (holdsHangul == koreanHangul && r.confidence > readings[size_t(korean)].confidence)) {
+            korean = i;
+            koreanHangul = holdsHangul;
         }
+    }
+    int kept = korean;
+    for (int i = 0; i < int(readings.size()); ++i) {
+        if (isKoreanModel(readings[size_t(i)]))
+            continue;
+        if (kept < 0 || readings[size_t(i)].confidence > readings[size_t(kept)].confidence)
+            kept = i;
     }
     return kept;
 }

@@ -20,8 +20,10 @@ inline constexpr int kHangulShare = 30;
 // Detection of a script other than Hangul counts from this confidence on; below it the early readings have a
 // say first (small Korean text has been taken for Devanagari with confidence 0). Hangul always counts.
 inline constexpr float kSureScript = 2.0f;
-// A Latin reading with at least this many letters found only in Vietnamese is read by the Vietnamese model too.
+// Latin text is read by the Vietnamese model too when the Latin reading has at least this many letters found only
+// in Vietnamese, or is less confident than kSureLatin (the Latin model reads Vietnamese with few of its marks).
 inline constexpr int kVietnameseLetters = 2;
+inline constexpr float kSureLatin = 90.0f;
 
 // What detection found: nothing, or a script and its confidence.
 struct Detection {
@@ -46,16 +48,17 @@ bool isHangul(const QString &script);
 
 // The early readings that count once detection has answered; the others are cancelled.
 QStringList earlyKept(const std::optional<Detection> &detection);
-// The models that read next, given detection and the early readings that were kept (and finished).
+// The models that read next, given detection and the early readings that were kept (and finished). An unsure
+// detection of Han or Japanese (which detection confuses) has both scripts' models read.
 QStringList nextModels(const std::optional<Detection> &detection, const std::vector<Reading> &early);
 
 // The share (percent) of the letters of `text` that are Hangul.
 int hangulShare(const QString &text);
 // How many letters of `text` are found only in Vietnamese (ơ, ư, đ, and the letters with a hook or a dot below).
 int vietnameseLetters(const QString &text);
-// The reading to keep: the highest confidence, except that on detected Hangul a reading that holds Hangul beats
-// one that does not (small Korean text read with English added can come out as confident Latin junk). Index
-// into `readings`; -1 when empty.
+// The reading to keep: the highest confidence, except that on detected Hangul, among the Korean models' readings,
+// one that holds Hangul beats one that does not (small Korean text read with English added can come out as
+// confident Latin junk). Index into `readings`; -1 when empty.
 int best(const std::vector<Reading> &readings, const std::optional<Detection> &detection);
 // Whether the kept reading is unsure enough for every other model to read too.
 bool needsFallback(const Reading &kept);

@@ -126,11 +126,12 @@ bool TesseractEngine::ensureLoaded()
 }
 
 std::future<TesseractEngine::Output> TesseractEngine::recognize(QImage image,
-                                                               std::shared_ptr<std::atomic<bool>> cancelled)
+                                                               std::shared_ptr<std::atomic<bool>> cancelled,
+                                                               Segmentation segmentation)
 {
     auto promise = std::make_shared<std::promise<Output>>();
     std::future<Output> future = promise->get_future();
-    post([this, promise, cancelled, image = std::move(image)] {
+    post([this, promise, cancelled, segmentation, image = std::move(image)] {
         Output output;
         if (cancelled && cancelled->load()) {
             output.error = QStringLiteral("cancelled");
@@ -142,6 +143,8 @@ std::future<TesseractEngine::Output> TesseractEngine::recognize(QImage image,
             promise->set_value(std::move(output));
             return;
         }
+        m_api->SetPageSegMode(segmentation == Segmentation::SingleLine ? tesseract::PSM_SINGLE_LINE
+                                                                        : tesseract::PSM_SINGLE_BLOCK);
         setImage(*m_api, image);
         tesseract::ETEXT_DESC monitor;
         if (cancelled) {

@@ -48,9 +48,13 @@ public:
 
     const QString &languages() const { return m_languages; }
 
-    // Recognition as one block of text (page segmentation 6). `image` is Grayscale8 or RGB888. Raising
-    // `cancelled` stops the job soon (or skips it when it has not started); its output is then not ok.
-    std::future<Output> recognize(QImage image, std::shared_ptr<std::atomic<bool>> cancelled = nullptr);
+    // How an image to recognise is taken: a block of text (page segmentation 6), or a single line (7; a block of
+    // one line is now and then read as two overlapping ones).
+    enum class Segmentation { Block, SingleLine };
+    // Recognition of `image` (Grayscale8 or RGB888). Raising `cancelled` stops the job soon (or skips it when it
+    // has not started); its output is then not ok.
+    std::future<Output> recognize(QImage image, std::shared_ptr<std::atomic<bool>> cancelled = nullptr,
+                                  Segmentation segmentation = Segmentation::Block);
     // Script detection; the engine must be the "osd" one.
     std::future<Detection> detectScript(QImage image);
     // The rows [top, bottom) of the text lines Tesseract's layout analysis finds in `image`, taken as one block

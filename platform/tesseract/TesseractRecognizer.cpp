@@ -309,9 +309,18 @@ TesseractRecognizer::Pending TesseractRecognizer::startReading(const QString &mo
         const int maxBands = std::max<int>(1, int(std::lround(double(threads) * double(area) / double(std::max<qint64>(1, total)))));
         const std::vector<LineBands::Span> rows =
             LineBands::forModel(model, block.layoutLines, block.gapLines, image.height(), maxBands);
+        const std::vector<LineBands::Span> lines =
+            LineBands::cutsAtLayoutLines(model) ? LineBands::textLines(block.layoutLines) : std::vector<LineBands::Span>{};
         for (const auto &[top, bottom] : rows) {
             const QImage piece = rows.size() == 1 ? image : padded(image, QRect(0, top, image.width(), bottom - top), margin);
-            pending.parts.push_back(m_engines.engine(model, slot).recognize(piece, pending.cancelled));
+            // A band of one line of the layout is read as that line.
+            const auto inBand = std::count_if(lines.begin(), lines.end(), [top = top, bottom = bottom](const LineBands::Span &l) {
+                const int middle = (l.first + l.second) / 2;
+                return middle >= top && middle < bottom;
+            });
+            const auto segmentation = inBand == 1 ? TesseractEngine::Segmentation::SingleLine
+                                                                     : TesseractEngine::Segmentation::Block;
+            pending.parts.push_back(m_engines.engine(model, slot).recognize(piece, pending.cancelled, segmentation));
             slot = (slot + 1) % threads;
         }
     }

@@ -68,7 +68,11 @@ TEST(RouteChoice, DetectionDecidesWhichReadingsCountAndWhatReadsNext)
     } cases[] = {
         {"English: Korean cancelled, Latin stands", detected("Latin", 25), {"Latin"}, {reading("Latin", 96, kEnglish)}, {}},
         {"Vietnamese-looking Latin is read by the Vietnamese model too", detected("Latin", 25), {"Latin"},
-         {reading("Latin", 88, kVietnamese)}, {"Vietnamese"}},
+         {reading("Latin", 93, kVietnamese)}, {"Vietnamese"}},
+        {"Latin unsure of itself (Vietnamese with few of its marks) is read by the Vietnamese model too",
+         detected("Latin", 3), {"Latin"}, {reading("Latin", 84, QStringLiteral("Ngay mai troi se mua lon"))}, {"Vietnamese"}},
+        {"detection unsure of Japanese: Han's models read too (detection confuses them)", detected("Japanese", 0.4f),
+         {"kor", "Latin"}, {reading("kor", 30, kLatinJunk), reading("Latin", 20, kLatinJunk)}, {"jpn", "chi_sim", "chi_tra"}},
         {"Hangul and a sure Korean reading: nothing more", detected("Korean", 0.1f), {"kor"},
          {reading("kor", 93, kKoreanText)}, {}},
         {"Hangul and an unsure Korean reading: kor+eng reads too", detected("Hangul", 0.5f), {"kor"},
@@ -102,6 +106,8 @@ TEST(RouteChoice, TheKeptReading)
          {reading("kor", 80, kKoreanText + QStringLiteral(" OK")), reading("kor+eng", 88, kKoreanText + QStringLiteral(" OK"))}, 1},
         {"English: the more confident reading", detected("Latin", 20),
          {reading("Latin", 96, kEnglish), reading("Vietnamese", 90, kEnglish)}, 0},
+        {"a confident reading of another model beats the Korean model's Hangul junk", detected("Korean", 0.1f),
+         {reading("kor", 21, kKoreanText), reading("kor+eng", 18, kKoreanText), reading("chi_sim", 92, QString::fromUtf8("天气预报说"))}, 2},
         {"no detection: confidence alone", std::nullopt, {reading("kor", 70, kKoreanText), reading("Latin", 85, kLatinJunk)}, 1},
         {"nothing read", detected("Latin", 20), {}, -1},
     };
