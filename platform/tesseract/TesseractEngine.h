@@ -23,8 +23,9 @@ class TessBaseAPI;
 
 // One Tesseract model on a thread of its own. The model is loaded on the first job and kept warm; jobs run one
 // after another on that thread. Engines load one at a time across the process: a model's word dictionaries are
-// shared by its engines once one has loaded them, and several engines loading the same model at once would each
-// build their own. Jobs hand their answers back through std::future, for the recognizer's own
+// shared by its engines once one has loaded them (several engines loading the same model at once would each build
+// their own), and a large model's further engines load it without its dictionary, so that loading them costs
+// little memory. Jobs hand their answers back through std::future, for the recognizer's own
 // thread to wait on (never the GUI thread).
 class TesseractEngine {
 public:
@@ -62,11 +63,16 @@ public:
     std::future<std::optional<std::vector<std::pair<int, int>>>> analyseLayout(QImage image);
     // Loads the model now, when it is not loaded yet; true when it is loaded.
     std::future<bool> load();
+    // Whether the model's word dictionary holds `word` (false when the model cannot be loaded).
+    std::future<bool> knowsWord(const QString &word);
 
     // Whether the model has been loaded (for measurements).
     bool isLoaded() const;
     // Whether a job is waiting or running.
     bool isBusy() const;
+
+    // Frees the word dictionaries no engine uses any more (Tesseract keeps them for later engines otherwise).
+    static void releaseUnusedDictionaries();
 
     // The models whose scripts put spaces between characters unless told to keep only the spaces they see.
     static bool keepsOnlyRealSpaces(const QString &languages);
@@ -84,6 +90,7 @@ private:
     std::unique_ptr<tesseract::TessBaseAPI> m_api;
     std::optional<QString> m_loadError;
     std::atomic<bool> m_loaded{false};
+    bool m_sharesDictionary = false; // counted among the engines holding a large model's word dictionary
 
     mutable std::mutex m_mutex;
     std::condition_variable m_wake;

@@ -165,13 +165,16 @@ void TesseractRecognizer::warmUp()
     if (m_warmPool.activeThreadCount() > 0)
         return; // a warm-up is under way
     m_warmPool.start([this] {
-        // In the order a request needs them: detection and layout first, then the early readings' engines.
+        // The large Latin model first, while little else is held (its load briefly needs more than twice what it
+        // keeps), then detection, layout and the early readings' further engines.
         const QStringList earlyModels = RouteChoice::earlyModels();
         const int perModel = std::clamp(threadBudget() / int(earlyModels.size()), 1, kMaxSlots);
-        std::vector<std::pair<QString, int>> order{{kDetectionModel, 0}, {kLayoutEngine, 0}};
+        std::vector<std::pair<QString, int>> order{{QStringLiteral("Latin"), 0}, {kDetectionModel, 0}, {kLayoutEngine, 0}};
         for (int slot = 0; slot < perModel; ++slot) {
-            for (const QString &model : earlyModels)
-                order.emplace_back(model, slot);
+            for (const QString &model : earlyModels) {
+                if (model != QLatin1String("Latin") || slot > 0)
+                    order.emplace_back(model, slot);
+            }
         }
         QElapsedTimer timer;
         timer.start();
@@ -206,6 +209,7 @@ void TesseractRecognizer::releaseIdleEngines()
 {
     const int released = m_engines.releaseIdle();
     if (released > 0) {
+        TesseractEngine::releaseUnusedDictionaries();
         malloc_trim(0);
         qCDebug(lcOcr) << "released" << released << "idle engines," << m_engines.size() << "left";
     }

@@ -154,3 +154,24 @@ TEST(EngineSet, ReleasesEnginesIdleForEightSecondsAndNoneInUse)
     set.engine(QStringLiteral("Latin"), 0);
     EXPECT_EQ(made, 3) << "a released engine is made again when needed";
 }
+
+TEST(TesseractEngine, FurtherEnginesOfALargeModelShareItsWordDictionary)
+{
+    // A further engine loads the model without its word dictionary and takes the one its first engine holds; one
+    // that loads after every engine of the model has gone and the dictionary was freed reads the whole model again.
+    const QString data = QStringLiteral("/usr/share/tesseract-ocr/5/tessdata");
+    const QString word = QStringLiteral("accommodation");
+    auto first = std::make_unique<TesseractEngine>(data, QStringLiteral("Latin"));
+    ASSERT_TRUE(first->knowsWord(word).get());
+    EXPECT_FALSE(first->knowsWord(QStringLiteral("qxzvbnmwk")).get()) << "the check tells words apart";
+    auto second = std::make_unique<TesseractEngine>(data, QStringLiteral("Latin"));
+    EXPECT_TRUE(second->knowsWord(word).get()) << "the further engine has the dictionary";
+    first.reset();
+    auto third = std::make_unique<TesseractEngine>(data, QStringLiteral("Latin"));
+    EXPECT_TRUE(third->knowsWord(word).get()) << "the first engine gone, the second still shares it";
+    second.reset();
+    third.reset();
+    TesseractEngine::releaseUnusedDictionaries();
+    TesseractEngine fourth(data, QStringLiteral("Latin"));
+    EXPECT_TRUE(fourth.knowsWord(word).get()) << "with every engine gone, the model is read whole again";
+}
