@@ -4,6 +4,7 @@
 #include "platform/program/SingleInstanceLock.h"
 #include "platform/recognition/OpenMpThreadLimit.h"
 #include "shell/AppDelegate.h"
+#include "shell/AppOrchestrator.h"
 #include "shell/StatusItem.h"
 
 #include <QApplication>
@@ -45,6 +46,9 @@ int main(int argc, char **argv)
     statusItem.show();
 
     AppDelegate delegate(QStringLiteral(QUILLORA_ANALYTICS_APP_ID));
+    // The menu's commands and history follow the orchestrator once the launch has made it.
+    QObject::connect(&delegate, &AppDelegate::launchFinished, &statusItem,
+                     [&statusItem] { statusItem.setOrchestrator(&AppOrchestrator::shared()); });
     QTimer::singleShot(0, &delegate, &AppDelegate::finishLaunching);
     return app.exec();
 }

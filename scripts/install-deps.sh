@@ -7,7 +7,7 @@ PACKAGES=(
   # toolchain
   cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
   # Qt
-  qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-l10n-tools libicu-dev
+  qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-l10n-tools qt6-svg-dev libicu-dev
   # text recognition
   libtesseract-dev libleptonica-dev tesseract-ocr
   tesseract-ocr-osd tesseract-ocr-eng tesseract-ocr-kor tesseract-ocr-jpn
@@ -20,7 +20,7 @@ PACKAGES=(
   # X11
   libx11-dev libxtst-dev libxi-dev libxcb1-dev libxcb-xinput-dev libxcb-keysyms1-dev libxcb-xtest0-dev libfontconfig-dev
   # private desktop session for tests
-  xvfb x11-utils xdotool xclip trayer imagemagick xcompmgr sqlite3
+  xvfb x11-utils xdotool xclip trayer imagemagick xcompmgr sqlite3 tzdata
   # fonts for rendering test fixtures
   fonts-dejavu-core fonts-nanum fonts-noto-cjk fonts-noto-core fonts-thai-tlwg
 )

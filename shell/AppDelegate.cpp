@@ -5,7 +5,6 @@
 #include "platform/log/Log.h"
 #include "platform/net/AnalyticsClient.h"
 #include "shell/AppOrchestrator.h"
-#include "shell/OnboardingCheck.h"
 
 AppDelegate::AppDelegate(QString analyticsAppID, QObject *parent)
     : QObject(parent), m_analyticsAppID(std::move(analyticsAppID))
@@ -26,7 +25,8 @@ void AppDelegate::finishLaunching()
     // The on-device engine works only while this host lives: it is kept until the program ends.
     m_bridgeWindow = new TranslationBridgeView(&TranslationBridge::shared(), this);
 
-    const bool onboardingNeeded = OnboardingCheck::isNeeded();
+    // The first-run wizard, unless onboarding counts as done.
+    const bool onboardingNeeded = AppOrchestrator::shared().showOnboardingIfNeeded();
     qCInfo(lcApp).noquote() << (onboardingNeeded ? "Launch finished; the first-run wizard is due."
                                                  : "Launch finished; onboarding was completed before.");
     Q_EMIT launchFinished(onboardingNeeded);

@@ -8,7 +8,8 @@
 #include <QString>
 
 // Runs the launch sequence once the application is up: the usage-analytics client configured and "appLaunched"
-// sent, then the host of the on-device translation bridge made, then the first-run check.
+// sent, then the orchestrator set up, then the host of the on-device translation bridge made, then the first-run
+// wizard shown unless onboarding counts as done.
 class AppDelegate : public QObject {
     Q_OBJECT
 
@@ -22,7 +23,7 @@ public:
     TranslationBridgeView *bridgeWindow() const { return m_bridgeWindow; }
 
 Q_SIGNALS:
-    // The launch sequence ended; `onboardingNeeded` tells whether the first-run wizard is due.
+    // The launch sequence ended; `onboardingNeeded` tells whether the first-run wizard is on screen.
     void launchFinished(bool onboardingNeeded);
 
 private:

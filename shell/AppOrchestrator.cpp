@@ -11,15 +11,21 @@
 #include "platform/screens/Screens.h"
 #include "platform/shortcuts/GlobalShortcuts.h"
 #include "shell/PointerAnchor.h"
+#include "shell/OnboardingCheck.h"
 #include "shell/RequestPopup.h"
 #include "shell/triggers/DoubleCopyFilter.h"
 #include "shell/triggers/DragTranslateShortcut.h"
 #include "shell/updates/UpdateController.h"
+#include "shell/windows/HostWindow.h"
+#include "shell/windows/SecondaryWindows.h"
 #include "windows/overlay/SelectionOverlayView.h"
 #include "windows/overlay/SelectionOverlayWindow.h"
 #include "windows/popup/PopupResizeGrip.h"
+#include "windows/popup/SettingsPresenter.h"
 #include "windows/popup/TranslationPopupView.h"
 #include "windows/popup/TranslationPopupWindow.h"
+#include "windows/quicktranslate/QuickTranslateView.h"
+#include "windows/quicktranslate/QuickTranslateWindow.h"
 
 #include <QMetaObject>
 
@@ -66,9 +72,14 @@ AppOrchestrator::AppOrchestrator(OrchestratorServices services, QObject *parent)
     m_coordinator = new TranslationCoordinator(m_services.makeRecognizer(),
                                                m_services.makeEngine(settings.translationProviderName()),
                                                Language::fromIdentifier(settings.targetLanguageCode()), this);
+    m_windows = new SecondaryWindows(this);
+    connect(m_windows, &SecondaryWindows::windowChanged, this, &AppOrchestrator::secondaryWindowChanged);
 }
 
-AppOrchestrator::~AppOrchestrator() = default;
+AppOrchestrator::~AppOrchestrator()
+{
+    delete m_quickTranslateWindow;
+}
 
 SelectionOverlayWindow *AppOrchestrator::overlayWindow() const
 {
@@ -79,6 +90,7 @@ void AppOrchestrator::setupAtLaunch()
 {
     FontManager *fonts = FontManager::shared();
     fonts->loadBundledFonts();
+    fonts->loadFontCatalog();
     fonts->loadDownloadedFonts();
 
     GlobalShortcuts &globalShortcuts = shortcuts();
@@ -88,6 +100,8 @@ void AppOrchestrator::setupAtLaunch()
     applyDragTranslateMode();
     installDoubleCopyMonitor();
     globalShortcuts.onKeyUp(quickTranslateShortcutName().name(), this, [this] { toggleQuickTranslate(); });
+    // The popup's "Open Settings" opens the settings window from now on.
+    SettingsPresenter::setShowSettings([this] { showSettings(); });
 
     // Update availability: the current value once the event loop turns, then every change.
     connect(m_updaterController, &UpdateController::canCheckForUpdatesChanged, this,
@@ -119,8 +133,92 @@ void AppOrchestrator::startDragTranslation()
 
 void AppOrchestrator::toggleQuickTranslate()
 {
-    // The quick-translate panel is not part of the program yet: its shortcut is held so that the combination is
-    // reserved, and a release does nothing. Like the panel it stands for, it ends no request of the other triggers.
+    if (m_quickTranslateWindow && m_quickTranslateWindow->isShowing()) {
+        m_quickTranslateWindow->dismissQuickTranslate();
+        return;
+    }
+    if (!m_quickTranslateWindow) {
+        QuickTranslateServices services;
+        services.makeEngine = m_services.makeEngine;
+        services.makeRecognizer = m_services.makeRecognizer;
+        services.historyManager = [this] { return historyManager(); };
+        services.sendSignal = m_services.sendSignal;
+        services.copyToClipboard = m_services.copyToClipboard;
+        services.trayIconFrame = m_services.trayIconFrame;
+        m_quickTranslateWindow = new QuickTranslateWindow(std::move(services));
+        Q_EMIT quickTranslateWindowChanged();
+    }
+    m_quickTranslateWindow->openQuickTranslate();
+}
+
+SecondaryViewContext AppOrchestrator::viewContext()
+{
+    SecondaryViewContext context;
+    context.orchestrator = this;
+    context.historyManager = [this] { return historyManager(); };
+    return context;
+}
+
+void AppOrchestrator::showSettings()
+{
+    m_windows->show(SecondaryWindow::Settings, viewContext());
+}
+
+void AppOrchestrator::showAbout()
+{
+    m_windows->show(SecondaryWindow::About, viewContext());
+}
+
+void AppOrchestrator::showHistory(const std::optional<QUuid> &expandRecordID)
+{
+    SecondaryViewContext context = viewContext();
+    context.expandRecordID = expandRecordID;
+    if (m_windows->isShowing(SecondaryWindow::History)) {
+        // A chosen entry: the window on screen shows a new list with that entry expanded.
+        if (expandRecordID)
+            m_windows->replaceContent(SecondaryWindow::History, context);
+        m_windows->window(SecondaryWindow::History)->bringForward();
+        return;
+    }
+    m_windows->show(SecondaryWindow::History, context);
+}
+
+bool AppOrchestrator::showOnboardingIfNeeded()
+{
+    if (m_windows->isShowing(SecondaryWindow::Onboarding))
+        return true;
+    if (!OnboardingCheck::isNeeded())
+        return false;
+    SecondaryViewContext context = viewContext();
+    QPointer<SecondaryWindows> windows = m_windows;
+    context.finishOnboarding = [windows] {
+        if (!windows)
+            return;
+        if (HostWindow *window = windows->window(SecondaryWindow::Onboarding))
+            window->close();
+    };
+    m_windows->show(SecondaryWindow::Onboarding, context);
+    return true;
+}
+
+HostWindow *AppOrchestrator::onboardingWindow() const
+{
+    return m_windows->window(SecondaryWindow::Onboarding);
+}
+
+HostWindow *AppOrchestrator::settingsWindow() const
+{
+    return m_windows->window(SecondaryWindow::Settings);
+}
+
+HostWindow *AppOrchestrator::aboutWindow() const
+{
+    return m_windows->window(SecondaryWindow::About);
+}
+
+HostWindow *AppOrchestrator::historyWindow() const
+{
+    return m_windows->window(SecondaryWindow::History);
 }
 
 GlobalShortcuts &AppOrchestrator::shortcuts()
@@ -255,6 +353,8 @@ void AppOrchestrator::reloadTranslationProvider()
 {
     const QString name = AppSettings::shared().translationProviderName();
     m_coordinator->setTranslationProvider(m_services.makeEngine(name));
+    if (m_quickTranslateWindow)
+        m_quickTranslateWindow->refreshTranslationProvider();
 }
 
 TranslationHistoryManager *AppOrchestrator::historyManager()

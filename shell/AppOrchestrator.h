@@ -4,6 +4,8 @@
 #include "platform/monitors/GlobalKeyEvent.h"
 #include "platform/screens/ScreenRef.h"
 #include "shell/OrchestratorServices.h"
+#include "shell/windows/SecondaryViewContext.h"
+#include "shell/windows/SecondaryWindow.h"
 #include "shell/triggers/DoubleCopyDetector.h"
 
 #include <QElapsedTimer>
@@ -11,6 +13,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QRectF>
+#include <QUuid>
 
 #include <chrono>
 #include <memory>
@@ -19,6 +22,9 @@
 class DragTranslateShortcut;
 class GlobalShortcuts;
 class HistoryDatabase;
+class HostWindow;
+class QuickTranslateWindow;
+class SecondaryWindows;
 class RequestPopup;
 class ScreenCapturer;
 class SelectionOverlayWindow;
@@ -50,8 +56,24 @@ public:
     // selections the Accessibility panel is shown instead; else a drag request begins on the next turn.
     void startDragTranslation();
 
-    // The quick-translate trigger. It cancels nothing.
+    // The quick-translate trigger: dismisses the panel when it is on screen, else opens it (made on first use).
+    // It cancels nothing.
     void toggleQuickTranslate();
+    // None before the first opening.
+    QuickTranslateWindow *quickTranslateWindow() const { return m_quickTranslateWindow; }
+
+    // The secondary windows: each brought forward while it is on screen (shown, not minimized), else made anew
+    // with a new view. showHistory with an entry hands a history window on screen a new view expanding it.
+    void showSettings();
+    void showAbout();
+    void showHistory(const std::optional<QUuid> &expandRecordID = std::nullopt);
+    // The first-run wizard, unless it is on screen already or onboarding counts as done (a user with any of the
+    // existing-user settings stored is marked as done here). Gives whether the wizard is on screen.
+    bool showOnboardingIfNeeded();
+    HostWindow *onboardingWindow() const;
+    HostWindow *settingsWindow() const;
+    HostWindow *aboutWindow() const;
+    HostWindow *historyWindow() const;
 
     // Applies the drag-translate trigger mode to the "dragTranslate" shortcut: any mode but "doubleCopy" enables
     // it with exactly one action, the drag trigger; "doubleCopy" disables it. Called after every write of the mode.
@@ -116,6 +138,8 @@ public:
     }
 
     const OrchestratorServices &services() const { return m_services; }
+    // The named global shortcuts the orchestrator registers its actions with.
+    GlobalShortcuts &shortcuts();
 
 Q_SIGNALS:
     void canCheckForUpdatesChanged();
@@ -126,6 +150,8 @@ Q_SIGNALS:
     void overlayWindowChanged();
     void doubleCopyMonitorChanged();
     void lastCmdCTimeChanged();
+    void quickTranslateWindowChanged();
+    void secondaryWindowChanged(SecondaryWindow kind);
     // A request reached its end: completed, failed, idle, or cancelled silently (for tests and benchmarks).
     void requestFinished();
 
@@ -134,8 +160,8 @@ private:
     void beginTextRequest();
     void translateTextAtPointer(const TaskHandle &task, const std::optional<QString> &text, const QString &trigger,
                                 const QString &noTextMessage);
-    GlobalShortcuts &shortcuts();
     void applyLanguagesFromSettings();
+    SecondaryViewContext viewContext();
     std::shared_ptr<RequestPopup> popupForRequest();
 
     void setPopupWindow(std::shared_ptr<RequestPopup> popup);
@@ -163,4 +189,6 @@ private:
     std::shared_ptr<void> m_doubleCopyMonitor;
     DoubleCopyDetector m_doubleCopy;
     std::unique_ptr<DragTranslateShortcut> m_dragTranslateShortcut;
+    QuickTranslateWindow *m_quickTranslateWindow = nullptr; // owned
+    SecondaryWindows *m_windows = nullptr;                   // child
 };

@@ -13,6 +13,7 @@
 #include "platform/selection/AccessibilityTrust.h"
 #include "platform/selection/Clipboard.h"
 #include "platform/shortcuts/GlobalShortcuts.h"
+#include "shell/StatusItem.h"
 #include "shell/TranslationPopupHandle.h"
 #include "shell/permissions/PermissionPanels.h"
 
@@ -58,5 +59,9 @@ OrchestratorServices OrchestratorServices::system()
     };
     services.steadyClock = [] { return std::chrono::steady_clock::now(); };
     services.shortcuts = []() -> GlobalShortcuts & { return GlobalShortcuts::shared(); };
+    services.trayIconFrame = []() -> std::optional<QRectF> {
+        const StatusItem *item = StatusItem::instance();
+        return item ? item->iconFrame() : std::nullopt;
+    };
     return services;
 }

@@ -8,6 +8,7 @@
 
 #include <QMap>
 #include <QPointF>
+#include <QRectF>
 #include <QString>
 
 #include <chrono>
@@ -50,6 +51,8 @@ struct OrchestratorServices {
     std::function<std::chrono::steady_clock::time_point()> steadyClock;
     // The named global shortcuts. Unset: GlobalShortcuts::shared().
     std::function<GlobalShortcuts &()> shortcuts;
+    // The tray icon's frame in global coordinates, when the tray tells it; where the quick-translate panel opens.
+    std::function<std::optional<QRectF>()> trayIconFrame;
 
     static OrchestratorServices system();
 };

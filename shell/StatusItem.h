@@ -1,12 +1,23 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
+#include <QRectF>
 
+#include <functional>
+#include <optional>
+
+class AppOrchestrator;
+class QAction;
 class QMenu;
 class QSystemTrayIcon;
 
 // The program's item in the desktop's status area (system tray): the "MenuBarIcon" image, the tooltip
-// "Quillora", and its menu, whose texts are chosen each time it opens.
+// "Quillora", and its menu, opened by a left or a right click: the three translations with their current
+// shortcuts, the five newest history entries, "About Quillora", "Settings..." and "Quit". The menu is built anew,
+// on a later turn of the event loop and never while it is open, whenever the history, a shortcut or the
+// drag-translate mode changes; its texts follow the interface language it was built in. Until an orchestrator
+// is attached the menu holds "Quit" alone.
 class StatusItem : public QObject {
     Q_OBJECT
 
@@ -14,13 +25,32 @@ public:
     explicit StatusItem(QObject *parent = nullptr);
     ~StatusItem() override;
 
+    // The program's status item while one exists.
+    static StatusItem *instance();
+
     void show();
     QSystemTrayIcon *trayIcon() const { return m_trayIcon; }
     QMenu *menu() const { return m_menu; }
-    // Builds the menu's entries anew.
+    // The icon's frame in global coordinates, when the tray tells it.
+    std::optional<QRectF> iconFrame() const;
+
+    // The commands act on `orchestrator` from now on; the menu follows its history.
+    void setOrchestrator(AppOrchestrator *orchestrator);
+    // Builds the menu's entries anew, now.
     void rebuildMenu();
+    // Builds them anew on a later turn, or once the menu has closed.
+    void scheduleRebuild();
 
 private:
+    void addCommand(QMenu *menu, const QString &text, const QString &shortcut, std::function<void()> command);
+    void buildRecentTranslations(QMenu *submenu);
+    QString shortcutText(const QString &name) const;
+
     QSystemTrayIcon *m_trayIcon = nullptr; // child
     QMenu *m_menu = nullptr;               // owned; a menu cannot have a QObject parent that is not a widget
+    QPointer<QMenu> m_recentMenu;
+    QPointer<AppOrchestrator> m_orchestrator;
+    QString m_builtLanguage;
+    bool m_rebuildScheduled = false;
+    bool m_rebuildAfterClose = false;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "async/Async.h"
 #include "async/Result.h"
 #include "core/fonts/CatalogFont.h"
 #include "core/fonts/FontMetadataEntry.h"
@@ -78,6 +79,16 @@ public:
 
     QMap<QString, FontMetadataEntry> loadFontMetadata() const;
     void saveFontMetadata(const QMap<QString, FontMetadataEntry> &entries) const;
+
+    // The catalogue and its downloads (FontCatalog.cpp, FontDownload.cpp).
+    // Reads the shipped "font-catalog.json" (in the shipped fonts folder, else beside it) into catalogFonts; a
+    // missing or malformed file is logged and leaves the list as it was.
+    void loadFontCatalog();
+    // Downloads the entry's file into the fonts folder, records its catalogue id and name in the metadata and
+    // registers it as downloaded. Fails with FontError::invalidURL for an address that is not https (http only to
+    // this computer) with a plain file name, else with the transfer's or the file system's error; a failed
+    // download leaves the folder, the metadata and the list as they were.
+    Async<Done> downloadFont(const CatalogFont &font);
 
     // For the catalogue and downloads.
     void setCatalogFonts(const QList<CatalogFont> &fonts);

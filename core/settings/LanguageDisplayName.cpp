@@ -7,11 +7,10 @@
 
 #include <string>
 
-QString languageDisplayName(const Language &language)
+namespace {
+
+QString displayNameOf(const std::string &identifier)
 {
-    if (!language.isValid())
-        return QString();
-    const std::string identifier = language.minimalIdentifier().toStdString();
     const std::string system = QLocale::system().bcp47Name().toStdString();
     UErrorCode status = U_ZERO_ERROR;
     const icu::Locale locale = icu::Locale::forLanguageTag(identifier, status);
@@ -30,4 +29,21 @@ QString languageDisplayName(const Language &language)
     if (result.isEmpty() || result == QString::fromLatin1(locale.getLanguage()))
         return QString();
     return result;
+}
+
+} // namespace
+
+QString languageDisplayName(const Language &language)
+{
+    if (!language.isValid())
+        return QString();
+    return displayNameOf(language.minimalIdentifier().toStdString());
+}
+
+QString identifierDisplayName(const QString &identifier)
+{
+    const Language language = Language::fromIdentifier(identifier);
+    if (!language.isValid())
+        return QString();
+    return displayNameOf(language.identifier().toStdString());
 }

@@ -30,6 +30,9 @@ public:
 
     static QString timedOutText();
 
+    // The one network access manager, for transfers that stream (HttpFileDownload).
+    QNetworkAccessManager *networkAccessManager() const { return m_manager; }
+
 private:
     explicit HttpClient(QObject *parent);
 

@@ -1,15 +1,14 @@
 #include "shell/permissions/PermissionPanels.h"
 
 #include "core/settings/UiLanguage.h"
+#include "platform/links/OutsideAddress.h"
 #include "platform/preferences/Preferences.h"
 #include "shell/permissions/PermissionPanel.h"
 #include "shell/permissions/PermissionRequestView.h"
 
-#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
-#include <QUrl>
 
 namespace {
 
@@ -24,11 +23,7 @@ struct PanelTexts {
 
 void openAddress(const char *key, const QString &fallback)
 {
-    const QString address = Preferences::text(QLatin1String(key)).value_or(fallback).trimmed();
-    const QUrl url(address, QUrl::StrictMode);
-    if (address.isEmpty() || !url.isValid() || url.scheme().isEmpty())
-        return;
-    QDesktopServices::openUrl(url);
+    OutsideAddress::open(Preferences::text(QLatin1String(key)).value_or(fallback));
 }
 
 void closeSlot(QPointer<PermissionPanel> &slot)

@@ -6,7 +6,8 @@ class PermissionPanel;
 
 // The two permission panels, Screen Recording (for capture) and Accessibility (for drag translate). Each is shown
 // at most once at a time, centred on the main screen, above other windows, without activating the program; its
-// "Open System Settings" button opens the address in its setting and leaves the panel open; "Close" removes it.
+// "Open System Settings" button opens the address in its setting (through OutsideAddress, so only an https
+// address or a mail address opens; any other is logged) and leaves the panel open; "Close" removes it.
 // Main thread only.
 namespace PermissionPanels {
 

@@ -1,8 +1,8 @@
 #include "shell/updates/UpdateAnnouncement.h"
 
 #include "core/settings/UiLanguage.h"
+#include "platform/links/OutsideAddress.h"
 
-#include <QDesktopServices>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -28,7 +28,7 @@ void present(const UpdateCheckResult &result)
         box->addButton(localized(QStringLiteral("Later"), QStringLiteral("나중에")), QMessageBox::RejectRole);
         box->setDefaultButton(open);
         const QUrl page = result.pageUrl;
-        QObject::connect(open, &QPushButton::clicked, box, [page] { QDesktopServices::openUrl(page); });
+        QObject::connect(open, &QPushButton::clicked, box, [page] { OutsideAddress::open(page); });
         break;
     }
     case UpdateCheckResult::Kind::UpToDate:

@@ -103,25 +103,31 @@ TEST_F(PermissionPanelsTest, EachIsShownOnceCentredOnTheMainScreen)
 
 TEST_F(PermissionPanelsTest, OpenSettingsKeepsThePanelAndCloseEmptiesTheSlot)
 {
-    SettingsStandIn settings({QStringLiteral("x-apple.systempreferences"), QStringLiteral("settings")});
+    SettingsStandIn settings({QStringLiteral("x-apple.systempreferences"), QStringLiteral("settings"),
+                              QStringLiteral("https")});
     for (const Panel &p : kPanels) {
         p.show();
         QPointer<PermissionPanel> panel = p.slot();
         ASSERT_TRUE(panel) << p.name;
         settings.opened.clear();
-        panel->view()->openSettingsButton()->click();
-        EXPECT_EQ(settings.opened, QList<QUrl>{QUrl(p.address)}) << p.name;
-        EXPECT_TRUE(panel && panel->isVisible()) << p.name << ": stays open";
 
-        // The address is a setting.
-        const QString own = QStringLiteral("settings://privacy/%1").arg(QString::fromLatin1(p.name).replace(u' ', u'-'));
+        // The address is a setting; only an https address (or a mail address) is handed to the desktop.
+        const QString own = QStringLiteral("https://help.example.org/privacy/%1")
+                                .arg(QString::fromLatin1(p.name).replace(u' ', u'-'));
         Preferences::setText(QString::fromLatin1(p.settingsKey), own);
         panel->view()->openSettingsButton()->click();
-        EXPECT_EQ(settings.opened.last(), QUrl(own)) << p.name;
-        // An address that cannot be made does nothing.
-        Preferences::setText(QString::fromLatin1(p.settingsKey), QStringLiteral("   "));
+        EXPECT_EQ(settings.opened, QList<QUrl>{QUrl(own)}) << p.name;
+        EXPECT_TRUE(panel && panel->isVisible()) << p.name << ": stays open";
+
+        // Any other scheme, the default one included, and an address that cannot be made open nothing.
+        for (const QString &refused : {p.address, QStringLiteral("settings://privacy"), QStringLiteral("   ")}) {
+            Preferences::setText(QString::fromLatin1(p.settingsKey), refused);
+            panel->view()->openSettingsButton()->click();
+        }
+        Preferences::remove(QString::fromLatin1(p.settingsKey));
         panel->view()->openSettingsButton()->click();
-        EXPECT_EQ(settings.opened.size(), 2) << p.name;
+        EXPECT_EQ(settings.opened.size(), 1) << p.name;
+        EXPECT_TRUE(panel && panel->isVisible()) << p.name << ": stays open";
 
         panel->view()->closeButton()->click();
         EXPECT_EQ(p.slot(), nullptr) << p.name;

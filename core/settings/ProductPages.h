@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+// The product's pages outside the program: its web site (a host, reached over https), the source repository page
+// and the support mail address. Each is a setting; an absent or empty one gives the default below.
+namespace ProductPages {
+
+inline constexpr const char *kWebsiteHostKey = "com.quillora.websiteHost";
+inline constexpr const char *kRepositoryAddressKey = "com.quillora.repositoryURL";
+inline constexpr const char *kSupportEmailKey = "com.quillora.supportEmail";
+
+QString defaultWebsiteHost();
+QString defaultRepositoryAddress();
+QString defaultSupportEmail();
+
+QString websiteHost();
+QString repositoryAddress();
+QString supportEmail();
+
+// The web site's page at `path` ("/", "/privacy", "/engines") with the query that names the program and the
+// place it was opened from (`medium`: "about", "settings"): "utm_source=app&utm_medium=<medium>&utm_campaign=quillora".
+// Invalid when the host setting is not a plain host name.
+QUrl websitePage(const QString &path, const QString &medium);
+// The repository page as the setting gives it (OutsideAddress opens it only when it is https with a host).
+QUrl repositoryPage();
+// "mailto:" of the support address; invalid unless it is one plain mail address.
+QUrl supportMail();
+
+} // namespace ProductPages
