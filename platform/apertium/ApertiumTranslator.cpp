@@ -1,6 +1,7 @@
 #include "platform/apertium/ApertiumTranslator.h"
 
 #include "platform/apertium/ApertiumModeTable.h"
+#include "platform/apertium/ApertiumOutput.h"
 #include "platform/apertium/ApertiumPipeline.h"
 #include "platform/apertium/ApertiumSentences.h"
 #include "platform/apertium/ProcessGroup.h"
@@ -90,9 +91,17 @@ Async<QString> ApertiumTranslator::translate(const QString &dataDirectory, const
             finish(request, std::move(result));
             return;
         }
+        request->pipeline = nullptr;
+        if (pipeline && pipeline->hasAnswered() && !pipeline->wasStopped()) {
+            // A stage of a pipeline that worked ended in the middle of this request: the request fails now and
+            // the next one starts a fresh pipeline.
+            qCWarning(lcTranslation).noquote() << "Apertium mode" << request->mode << "stopped during a request";
+            finish(request, PlatformError(errorDomain(), QStringLiteral("The on-device translation stopped unexpectedly."),
+                                          kStoppedCode));
+            return;
+        }
         if (pipeline && !pipeline->hasAnswered() && !pipeline->wasStopped())
             m_commandOnly.insert(request->modeFile);
-        request->pipeline = nullptr;
         runCommand(request);
     });
     return request->promise.future();
@@ -205,6 +214,16 @@ void ApertiumTranslator::runCommand(const RequestPtr &request)
 void ApertiumTranslator::finish(const RequestPtr &request, Result<QString> result)
 {
     m_requests.remove(request.get());
+    if (result.ok()) {
+        if (ApertiumOutput::isMissing(request->text, result.value())) {
+            qCWarning(lcTranslation).noquote() << "Apertium mode" << request->mode << "gave no output";
+            result = PlatformError(errorDomain(),
+                                   QStringLiteral("The on-device translation gave no result for this text."),
+                                   kNoOutputCode);
+        } else {
+            result = ApertiumOutput::tidied(request->text, result.value());
+        }
+    }
     if (request->timer) {
         request->timer->stop();
         request->timer->deleteLater();

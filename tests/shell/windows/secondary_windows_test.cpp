@@ -75,8 +75,9 @@ TEST(SecondaryWindows, ReusedWhileOnScreenMadeAnewAfterAClose)
             EXPECT_EQ(first->windowTitle(), korean ? c.korean : c.english);
             EXPECT_TRUE(first->windowFlags().testFlag(Qt::WindowCloseButtonHint));
             EXPECT_EQ(first->windowFlags().testFlag(Qt::WindowMinimizeButtonHint), c.resizable);
-            if (!c.size.isEmpty())
+            if (!c.size.isEmpty()) {
                 EXPECT_EQ(first->size(), c.size);
+            }
             EXPECT_EQ(first->minimumSize() == first->maximumSize(), !c.resizable) << "fixed unless resizable";
             QPointer<QWidget> firstContent = first->content();
             if (c.size.isEmpty()) {
@@ -168,8 +169,9 @@ TEST(SecondaryWindows, OnboardingUnlessAnExistingUserOrDone)
             AppOrchestrator &o = shell.orchestrator();
             EXPECT_EQ(o.showOnboardingIfNeeded(), c.shown);
             EXPECT_EQ(o.onboardingWindow() != nullptr, c.shown);
-            if (OnboardingCheck::existingUserKeys().contains(c.key))
+            if (OnboardingCheck::existingUserKeys().contains(c.key)) {
                 EXPECT_EQ(Preferences::text(kCompleted).value_or(QString()), QStringLiteral("true"));
+            }
             if (!c.shown)
                 continue;
             HostWindow *wizard = o.onboardingWindow();
