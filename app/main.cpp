@@ -1,13 +1,17 @@
 // The quillora program: a tray application without a main window.
 #include "core/settings/UiLanguage.h"
 #include "platform/log/Log.h"
+#include "platform/program/InstanceChannel.h"
 #include "platform/program/SingleInstanceLock.h"
+#include "platform/program/TerminationSignals.h"
 #include "platform/recognition/OpenMpThreadLimit.h"
+#include "platform/x11/X11Session.h"
 #include "shell/AppDelegate.h"
 #include "shell/AppOrchestrator.h"
 #include "shell/StatusItem.h"
 
 #include <QApplication>
+#include <QSystemTrayIcon>
 #include <QTimer>
 
 #include <cstdio>
@@ -15,6 +19,15 @@
 int main(int argc, char **argv)
 {
     OpenMpThreadLimit::ensureSingleThread(argv);
+
+    // Without an X display the toolkit would abort with a hint about reinstalling: say what is missing instead.
+    if (const std::optional<QString> reason = X11Session::unavailableReason()) {
+        const QString message = localized(QStringLiteral("Quillora needs an X11 session: %1."),
+                                          QStringLiteral("Quillora는 X11 세션이 필요합니다: %1."))
+                                    .arg(*reason);
+        std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+        return 1;
+    }
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillora"));
@@ -34,6 +47,8 @@ int main(int argc, char **argv)
                       QStringLiteral("Quillora가 이미 실행 중입니다(프로세스 %1). 한 번에 하나만 실행할 수 있습니다."))
                 .arg(pid);
         std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+        // Started from a launcher nobody reads that: the running copy says it in its tray.
+        InstanceChannel().knock();
         return 1;
     }
     case SingleInstanceLock::Outcome::Unavailable:
@@ -44,6 +59,27 @@ int main(int argc, char **argv)
 
     StatusItem statusItem;
     statusItem.show();
+    if (!QSystemTrayIcon::isSystemTrayAvailable())
+        qCWarning(lcApp).noquote() << "No system tray is running: Quillora's icon appears once one starts; "
+                                      "its shortcuts work meanwhile.";
+
+    InstanceChannel instances;
+    if (instanceLock.isHeld())
+        instances.listen();
+    QObject::connect(&instances, &InstanceChannel::knocked, &statusItem, [&statusItem] {
+        qCInfo(lcApp) << "A second start was refused; the tray says Quillora is already running.";
+        statusItem.trayIcon()->showMessage(QStringLiteral("Quillora"),
+                                           localized(QStringLiteral("Quillora is already running."),
+                                                     QStringLiteral("Quillora가 이미 실행 중입니다.")),
+                                           QSystemTrayIcon::Information, 4000);
+    });
+
+    // SIGTERM and SIGINT end the program as its "Quit" command does.
+    TerminationSignals termination;
+    QObject::connect(&termination, &TerminationSignals::received, &app, [](const QString &name) {
+        qCInfo(lcApp).noquote() << "Quitting on" << name;
+        QCoreApplication::quit();
+    });
 
     AppDelegate delegate(QStringLiteral(QUILLORA_ANALYTICS_APP_ID));
     // The menu's commands and history follow the orchestrator once the launch has made it.

@@ -18,7 +18,7 @@ PACKAGES=(
   # secret store
   libsecret-1-dev libsecret-tools gnome-keyring dbus-daemon
   # X11
-  libx11-dev libxtst-dev libxi-dev libxcb1-dev libxcb-xinput-dev libxcb-keysyms1-dev libxcb-xtest0-dev libfontconfig-dev
+  libx11-dev libxtst-dev libxi-dev libxcb1-dev libxcb-xinput-dev libxcb-keysyms1-dev libxcb-xtest0-dev libxcb-shape0-dev libfontconfig-dev
   # private desktop session for tests
   xvfb x11-utils xdotool xclip trayer imagemagick xcompmgr sqlite3 tzdata
   # fonts for rendering test fixtures

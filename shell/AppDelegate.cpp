@@ -6,6 +6,8 @@
 #include "platform/net/AnalyticsClient.h"
 #include "shell/AppOrchestrator.h"
 
+#include <QCoreApplication>
+
 AppDelegate::AppDelegate(QString analyticsAppID, QObject *parent)
     : QObject(parent), m_analyticsAppID(std::move(analyticsAppID))
 {
@@ -21,6 +23,8 @@ void AppDelegate::finishLaunching()
     AnalyticsClient::send(QStringLiteral("appLaunched"));
 
     AppOrchestrator::shared().setupAtLaunch();
+    // "Quit", SIGTERM and SIGINT all end the event loop; the orchestrator closes the history and the shortcuts.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [] { AppOrchestrator::shared().finishBeforeQuit(); });
 
     // The on-device engine works only while this host lives: it is kept until the program ends.
     m_bridgeWindow = new TranslationBridgeView(&TranslationBridge::shared(), this);

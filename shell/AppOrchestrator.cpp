@@ -110,10 +110,27 @@ void AppOrchestrator::setupAtLaunch()
         this, [this] { setCanCheckForUpdates(m_updaterController->canCheckForUpdates()); }, Qt::QueuedConnection);
 }
 
+void AppOrchestrator::finishBeforeQuit()
+{
+    cancelCurrentTranslation();
+    // Entries whose save failed earlier are written now if the store takes them; then the store is closed, so
+    // that its journal is folded back into it.
+    if (m_historyManager)
+        m_historyManager->saveHistory();
+    delete m_historyManager;
+    m_historyManager = nullptr;
+    m_modelContainer.reset();
+    shortcuts().pause();
+    qCInfo(lcApp) << "The history is closed and the shortcuts are released.";
+}
+
 void AppOrchestrator::startScreenTranslation()
 {
-    if (m_overlayOpen)
+    // A screen request already on its way to its overlay (the permission answer comes later) counts as open:
+    // two triggers in one turn would open two overlays, one of them keeping the input grab.
+    if (m_overlayOpen || m_overlayStarting)
         return;
+    m_overlayStarting = true;
     cancelCurrentTranslation();
     QMetaObject::invokeMethod(this, [this] { beginScreenCapture(); }, Qt::QueuedConnection);
 }
@@ -359,6 +376,8 @@ void AppOrchestrator::reloadTranslationProvider()
 
 TranslationHistoryManager *AppOrchestrator::historyManager()
 {
+    if (!m_modelContainer) // only after finishBeforeQuit
+        m_modelContainer = HistoryDatabase::openInMemory();
     if (!m_historyManager)
         m_historyManager = new TranslationHistoryManager(m_modelContainer->mainContext(), this);
     return m_historyManager;
@@ -388,6 +407,7 @@ void AppOrchestrator::beginScreenCapture()
     m_capturer->hasScreenRecordingPermission().then(this, [self](Result<bool> allowed) {
         if (!self)
             return;
+        self->m_overlayStarting = false;
         if (!allowed || !allowed.value()) {
             if (self->m_services.showScreenRecordingPermissionPanel)
                 self->m_services.showScreenRecordingPermissionPanel();
@@ -403,6 +423,9 @@ void AppOrchestrator::beginScreenCapture()
             if (self)
                 self->handleSelectionResult(rect);
         };
+        // The user drags now: recognition gets ready meanwhile.
+        if (const OCRProviderPtr &recognizer = self->m_coordinator->ocrProvider())
+            recognizer->warmUp();
         if (self->m_services.showSelectionOverlay) {
             self->setOverlayOpen(true, nullptr);
             self->m_services.showSelectionOverlay(completion);

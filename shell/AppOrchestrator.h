@@ -48,6 +48,10 @@ public:
     // Launch-time wiring: fonts, global shortcuts, the double Ctrl+C monitor, update availability.
     void setupAtLaunch();
 
+    // When the program quits (its "Quit" command or SIGTERM/SIGINT): the request in progress ends, pending
+    // history entries are saved, the history store is closed and the global shortcuts are released.
+    void finishBeforeQuit();
+
     // The capture trigger (shortcut release or menu): nothing while an overlay is open; else the request in
     // progress ends and a new screen request begins on the next turn of the event loop.
     void startScreenTranslation();
@@ -176,6 +180,7 @@ private:
 
     QPointer<SelectionOverlayWindow> m_overlayWindow;
     bool m_overlayOpen = false;
+    bool m_overlayStarting = false; // a screen request waits for the permission answer
     std::shared_ptr<RequestPopup> m_popupWindow;
     ScreenCapturer *m_capturer = nullptr;
     std::optional<ScreenRef> m_currentScreen;

@@ -20,6 +20,6 @@ public:
     virtual void setAutoCopied(bool autoCopied) = 0;
     virtual void closePopup() = 0;
     virtual bool isPopupVisible() const = 0;
-    // The frame in global coordinates.
+    // The visible frame in global coordinates (a click outside it closes the popup).
     virtual QRectF popupFrame() const = 0;
 };

@@ -47,5 +47,6 @@ bool TranslationPopupHandle::isPopupVisible() const
 
 QRectF TranslationPopupHandle::popupFrame() const
 {
-    return m_window ? QRectF(m_window->frameGeometry()) : QRectF();
+    // What the user sees: the card, not the transparent room around it.
+    return m_window ? m_window->cardFrame() : QRectF();
 }

@@ -77,8 +77,8 @@ Error TranslationBridge::classify(const Error &sessionError) const
             return TranslationError::languageNotSupported();
         return TranslationError::autoDetectFailed(description);
     }
-    if (!m_configuration || !m_configuration->source())
-        return TranslationError::autoDetectFailed(description);
+    // The session detects the source itself before Apertium runs, and reports a failed detection above: a
+    // failure of Apertium is a failed translation also when the source was detected.
     return TranslationError::translationFailed(description);
 }
 

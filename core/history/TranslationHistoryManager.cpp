@@ -22,8 +22,10 @@ void TranslationHistoryManager::recordTranslationSuccess(const QString &sourceTe
     entry.translatedText = translatedText;
     entry.sourceLanguageCode = sourceLanguageCode;
     entry.targetLanguageCode = targetLanguageCode;
-    record(entry);
-    qCDebug(lcHistory).noquote() << QStringLiteral("히스토리 기록 (성공): \"%1...\"")
+    // A failed save keeps the entry in memory only (a later save tries again): the line says so.
+    const bool saved = record(entry);
+    qCDebug(lcHistory).noquote() << (saved ? QStringLiteral("히스토리 기록 (성공): \"%1...\"")
+                                           : QStringLiteral("히스토리 기록 (성공, 저장 실패로 메모리에만 보관): \"%1...\""))
                                         .arg(redacted(lcHistory(), leadingCharacters(sourceText, 30)));
 }
 
@@ -37,16 +39,19 @@ void TranslationHistoryManager::recordTranslationFailure(const std::optional<QSt
     entry.sourceText = sourceText.value_or(QString());
     entry.errorMessage = errorMessage;
     entry.targetLanguageCode = targetLanguageCode;
-    record(entry);
-    qCDebug(lcHistory).noquote() << QStringLiteral("히스토리 기록 (실패): %1").arg(redacted(lcHistory(), errorMessage));
+    const bool saved = record(entry);
+    qCDebug(lcHistory).noquote() << (saved ? QStringLiteral("히스토리 기록 (실패): %1")
+                                           : QStringLiteral("히스토리 기록 (실패, 저장 실패로 메모리에만 보관): %1"))
+                                        .arg(redacted(lcHistory(), errorMessage));
 }
 
-void TranslationHistoryManager::record(const TranslationRecord &entry)
+bool TranslationHistoryManager::record(const TranslationRecord &entry)
 {
     m_context->insert(entry);
-    saveHistory();
+    const bool saved = saveHistory();
     pruneHistory(kHistoryLimit);
     fetchRecentRecords(kHistoryLimit);
+    return saved && !m_context->hasChanges();
 }
 
 void TranslationHistoryManager::fetchRecentRecords(int limit)
@@ -54,10 +59,13 @@ void TranslationHistoryManager::fetchRecentRecords(int limit)
     setRecentRecords(m_context->fetch(0, limit).value_or(QList<TranslationRecord>()));
 }
 
-void TranslationHistoryManager::saveHistory()
+bool TranslationHistoryManager::saveHistory()
 {
-    if (const auto error = m_context->save())
+    if (const auto error = m_context->save()) {
         qCCritical(lcHistory).noquote() << QStringLiteral("히스토리 저장 실패: %1").arg(redacted(lcHistory(), *error));
+        return false;
+    }
+    return true;
 }
 
 void TranslationHistoryManager::pruneHistory(int keep)

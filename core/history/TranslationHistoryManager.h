@@ -31,7 +31,8 @@ public:
                                   const QString &targetLanguageCode);
 
     void fetchRecentRecords(int limit);
-    void saveHistory();
+    // Writes the pending changes; false (logged) when the store refused them and they stay in memory.
+    bool saveHistory();
     void pruneHistory(int keep);
     void deleteAllHistory();
 
@@ -42,7 +43,8 @@ Q_SIGNALS:
     void recentRecordsChanged();
 
 private:
-    void record(const TranslationRecord &record);
+    // Whether the entry reached the store.
+    bool record(const TranslationRecord &record);
     void setRecentRecords(QList<TranslationRecord> records);
 
     HistoryContext *m_context;

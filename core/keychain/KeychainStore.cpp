@@ -17,9 +17,10 @@ QString service()
 
 } // namespace
 
-std::optional<QString> loadKeychainItem(const QString &account)
+namespace {
+
+std::optional<QString> decodedKey(const std::optional<QByteArray> &bytes)
 {
-    const std::optional<QByteArray> bytes = SecretStore::lookup(kSchemaName, service(), account);
     if (!bytes)
         return std::nullopt;
     // A leading byte-order mark is part of the key like any other character.
@@ -29,6 +30,32 @@ std::optional<QString> loadKeychainItem(const QString &account)
     if (decoder.hasError())
         return std::nullopt;
     return key;
+}
+
+} // namespace
+
+std::optional<QString> loadKeychainItem(const QString &account)
+{
+    return decodedKey(SecretStore::lookup(kSchemaName, service(), account));
+}
+
+void loadKeychainItemUnlocking(const QString &account, QObject *context,
+                               std::function<void(std::optional<QString>)> done)
+{
+    SecretStore::lookupUnlocking(kSchemaName, service(), account, kUnlockTimeoutMs)
+        .then(context, [done = std::move(done)](Result<std::optional<QByteArray>> bytes) {
+            done(bytes.ok() ? decodedKey(bytes.value()) : std::nullopt);
+        });
+}
+
+bool keychainItemExists(const QString &account)
+{
+    return SecretStore::itemState(kSchemaName, service(), account) != SecretStore::ItemState::Missing;
+}
+
+bool keychainItemIsLocked(const QString &account)
+{
+    return SecretStore::itemState(kSchemaName, service(), account) == SecretStore::ItemState::Locked;
 }
 
 Result<Done> saveKeychainItem(const QString &account, const QString &key)

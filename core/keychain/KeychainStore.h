@@ -2,7 +2,10 @@
 
 #include "async/Result.h"
 
+#include <QObject>
 #include <QString>
+
+#include <functional>
 
 #include <optional>
 
@@ -19,6 +22,18 @@ inline constexpr const char *azureKeychainAccount = "com.quillora.api.azure";
 // The key of `account`, or none: also when the Secret Service cannot be reached, the item is locked and nobody
 // unlocks it in time, or the stored bytes are not valid UTF-8. Never fails.
 std::optional<QString> loadKeychainItem(const QString &account);
+
+// The same for a key in a locked keyring, without blocking: the desktop asks the user to unlock it (at most
+// kUnlockTimeoutMs); `done` runs on `context`'s thread with the key or none, and not at all once `context` is gone.
+inline constexpr int kUnlockTimeoutMs = 120000;
+void loadKeychainItemUnlocking(const QString &account, QObject *context,
+                               std::function<void(std::optional<QString>)> done);
+
+// Whether a key is stored for `account`, seen from the item's attributes: a locked keyring is not unlocked, so
+// nothing prompts and the answer comes at once. False when the Secret Service cannot be reached.
+bool keychainItemExists(const QString &account);
+// Whether the key of `account` is stored in a locked keyring (reading it would ask the user to unlock it).
+bool keychainItemIsLocked(const QString &account);
 
 // Stores `key` for `account`, replacing a previous key in one step, so a failed save keeps the old key.
 // Fails with KeychainError::saveFailed.

@@ -10,7 +10,6 @@ const QList<LanguageAvailability::PairPackage> &LanguageAvailability::packages()
         {QStringLiteral("fr"), QStringLiteral("es"), QStringLiteral("apertium-fr-es")},
         {QStringLiteral("es"), QStringLiteral("pt"), QStringLiteral("apertium-es-pt")},
         {QStringLiteral("es"), QStringLiteral("it"), QStringLiteral("apertium-spa-ita")},
-        {QStringLiteral("ru"), QStringLiteral("uk"), QStringLiteral("apertium-rus-ukr")},
     };
     return table;
 }

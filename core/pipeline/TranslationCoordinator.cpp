@@ -28,14 +28,13 @@ TranslationCoordinator::TranslationCoordinator(OCRProviderPtr ocrProvider, Trans
 
 void TranslationCoordinator::setState(const State &state)
 {
-    if (state == m_state) {
-        m_state = state;
-        return;
-    }
+    // The listener receives every assignment; only the change signal keeps quiet for an equal state.
+    const bool changed = !(state == m_state);
     m_state = state;
     if (!m_stateContinuation.isNull())
         m_stateContinuation.yield(m_state);
-    Q_EMIT stateChanged();
+    if (changed)
+        Q_EMIT stateChanged();
 }
 
 void TranslationCoordinator::attachStateContinuation(const StateStream::Continuation &continuation)
@@ -139,10 +138,11 @@ void TranslationCoordinator::runImageTask(quint64 serial, TaskHandle task, QImag
             return;
         }
         const OCRResult ocr = recognized.value();
+        // One multi-argument call: a "%2" in the screen's text must stay as it is.
         qCDebug(lcTranslation).noquote() << QStringLiteral("OCR 결과: \"%1\" (신뢰도: %2, 언어: %3)")
-                                                .arg(redacted(lcTranslation, ocr.text))
-                                                .arg(double(ocr.confidence), 0, 'f', 6)
-                                                .arg(redacted(lcTranslation, languageForLog(ocr.detectedLanguage)));
+                                                .arg(redacted(lcTranslation, ocr.text),
+                                                     QString::number(double(ocr.confidence), 'f', 6),
+                                                     redacted(lcTranslation, languageForLog(ocr.detectedLanguage)));
         qCDebug(lcTranslation).noquote()
             << QStringLiteral("타겟 언어: %1").arg(redacted(lcTranslation, m_targetLanguage.minimalIdentifier()));
         publish(serial, task, State::translating());

@@ -97,9 +97,9 @@ AppSettings &AppSettings::shared()
 
 AppSettings::AppSettings(QObject *parent)
     : QObject(parent),
-      m_hasDeepLKey(loadKeychainItem(QString::fromLatin1(deepLKeychainAccount)).has_value()),
-      m_hasGoogleKey(loadKeychainItem(QString::fromLatin1(googleKeychainAccount)).has_value()),
-      m_hasAzureKey(loadKeychainItem(QString::fromLatin1(azureKeychainAccount)).has_value())
+      m_hasDeepLKey(keychainItemExists(QString::fromLatin1(deepLKeychainAccount))),
+      m_hasGoogleKey(keychainItemExists(QString::fromLatin1(googleKeychainAccount))),
+      m_hasAzureKey(keychainItemExists(QString::fromLatin1(azureKeychainAccount)))
 {
 }
 

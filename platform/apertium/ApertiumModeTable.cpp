@@ -26,6 +26,10 @@ const Entry kTable[] = {
     {"uk", {"uk", "ukr", nullptr}},        {"vi", {"vi", "vie", nullptr}},
 };
 
+// Modes whose packaged data cannot translate: Debian 12's apertium-rus-ukr (0.2.1) ships tagger models that
+// crash apertium-tagger in both directions, and `apertium` then answers nothing with exit status 0.
+const char *const kUnusableModes[] = {"rus-ukr", "ukr-rus"};
+
 } // namespace
 
 QString ApertiumModeTable::defaultDataDirectory()
@@ -80,6 +84,8 @@ QSet<QString> ApertiumModeTable::installedModes(const QString &dataDirectory)
     const QStringList files = dir.entryList({QStringLiteral("*.mode")}, QDir::Files | QDir::Readable);
     for (const QString &file : files)
         modes.insert(file.chopped(5));
+    for (const char *unusable : kUnusableModes)
+        modes.remove(QString::fromLatin1(unusable));
     return modes;
 }
 

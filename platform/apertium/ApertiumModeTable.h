@@ -22,7 +22,8 @@ public:
     // The code forms Apertium may use for a language ("en" -> "en", "eng"); empty for a code outside the table.
     static QStringList codeForms(const QString &languageCode);
 
-    // The installed mode names of a data folder (the "*.mode" files of its "modes" folder, without ".mode").
+    // The installed mode names of a data folder (the "*.mode" files of its "modes" folder, without ".mode"),
+    // leaving out the modes known to be unusable as packaged (Russian-Ukrainian).
     static QSet<QString> installedModes(const QString &dataDirectory);
     // The installed mode that translates `from` into `to`, if any.
     static std::optional<QString> modeFor(const QSet<QString> &installed, const QString &from, const QString &to);

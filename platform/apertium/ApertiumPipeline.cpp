@@ -8,8 +8,11 @@ namespace {
 
 // The mode file is the script's first argument, never part of the script text. "-n" (the mode's $1) turns
 // unknown-word marks off; the tagger option ($2) stays empty as in the `apertium` command.
+// When any stage ends, the stages after it read the end of their input and end too; the last one's end reaches
+// the closing `cat`, which then ends the whole process group, so the shell leader (the process watched here)
+// ends at once instead of waiting for the first stage, which still reads its open input.
 const char kScript[] = "pipeline=$(apertium-wblank-mode -z \"$1\") || exit 1\n"
-                       "exec bash -c \"$pipeline\" apertium-mode -n ''\n";
+                       "exec bash -c \"$pipeline | { cat; kill -KILL 0; }\" apertium-mode -n ''\n";
 
 constexpr qsizetype kStderrKept = 2048;
 
@@ -101,8 +104,10 @@ void ApertiumPipeline::readAnswers()
             return;
         const QByteArray answer = m_buffer.left(end);
         m_buffer.remove(0, end + 1);
-        if (m_pending.empty())
-            continue; // the stages flush once more when their input closes
+        // Every request carries ".[][]", which each stage passes on: an empty answer is no answer but the flush
+        // of a stage whose input ended (a stage before it died, or the input was closed).
+        if (answer.isEmpty() || m_pending.empty())
+            continue;
         Promise<QString> promise = m_pending.front();
         m_pending.pop_front();
         m_answered = true;

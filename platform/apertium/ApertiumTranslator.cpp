@@ -1,7 +1,9 @@
 #include "platform/apertium/ApertiumTranslator.h"
 
 #include "platform/apertium/ApertiumModeTable.h"
+#include "platform/apertium/ApertiumOutput.h"
 #include "platform/apertium/ApertiumPipeline.h"
+#include "platform/apertium/ApertiumSentences.h"
 #include "platform/apertium/ProcessGroup.h"
 #include "platform/log/Log.h"
 
@@ -89,12 +91,58 @@ Async<QString> ApertiumTranslator::translate(const QString &dataDirectory, const
             finish(request, std::move(result));
             return;
         }
+        request->pipeline = nullptr;
+        if (pipeline && pipeline->hasAnswered() && !pipeline->wasStopped()) {
+            // A stage of a pipeline that worked ended in the middle of this request: the request fails now and
+            // the next one starts a fresh pipeline.
+            qCWarning(lcTranslation).noquote() << "Apertium mode" << request->mode << "stopped during a request";
+            finish(request, PlatformError(errorDomain(), QStringLiteral("The on-device translation stopped unexpectedly."),
+                                          kStoppedCode));
+            return;
+        }
         if (pipeline && !pipeline->hasAnswered() && !pipeline->wasStopped())
             m_commandOnly.insert(request->modeFile);
-        request->pipeline = nullptr;
         runCommand(request);
     });
     return request->promise.future();
+}
+
+Async<QString> ApertiumTranslator::translateSentences(const QString &dataDirectory, const QString &mode,
+                                                      const QString &text)
+{
+    const ApertiumSentences::Split split = ApertiumSentences::split(text);
+    if (split.pieces.size() <= 1)
+        return translate(dataDirectory, mode, text);
+    struct Gathered {
+        Promise<QString> promise;
+        QString before;
+        std::vector<ApertiumSentences::Piece> pieces;
+        std::vector<QString> answers;
+        size_t left = 0;
+    };
+    auto gathered = std::make_shared<Gathered>();
+    gathered->before = split.before;
+    gathered->pieces = split.pieces;
+    gathered->answers.resize(split.pieces.size());
+    gathered->left = split.pieces.size();
+    for (size_t i = 0; i < split.pieces.size(); ++i) {
+        translate(dataDirectory, mode, split.pieces[i].text).then(this, [gathered, i](Result<QString> result) {
+            if (gathered->promise.isCompleted())
+                return;
+            if (!result.ok()) {
+                gathered->promise.reject(result.error());
+                return;
+            }
+            gathered->answers[i] = result.value().trimmed();
+            if (--gathered->left > 0)
+                return;
+            QString joined = gathered->before;
+            for (size_t j = 0; j < gathered->pieces.size(); ++j)
+                joined += gathered->answers[j] + gathered->pieces[j].after;
+            gathered->promise.resolve(joined);
+        });
+    }
+    return gathered->promise.future();
 }
 
 Async<QString> ApertiumTranslator::translateWithCommand(const QString &dataDirectory, const QString &mode,
@@ -166,6 +214,16 @@ void ApertiumTranslator::runCommand(const RequestPtr &request)
 void ApertiumTranslator::finish(const RequestPtr &request, Result<QString> result)
 {
     m_requests.remove(request.get());
+    if (result.ok()) {
+        if (ApertiumOutput::isMissing(request->text, result.value())) {
+            qCWarning(lcTranslation).noquote() << "Apertium mode" << request->mode << "gave no output";
+            result = PlatformError(errorDomain(),
+                                   QStringLiteral("The on-device translation gave no result for this text."),
+                                   kNoOutputCode);
+        } else {
+            result = ApertiumOutput::tidied(request->text, result.value());
+        }
+    }
     if (request->timer) {
         request->timer->stop();
         request->timer->deleteLater();

@@ -14,10 +14,12 @@ class ApertiumPipeline;
 class QProcess;
 
 // Runs Apertium translations for installed modes. Each mode gets one warm pipeline (ApertiumPipeline), started at
-// its first request and kept for later ones. When a warm pipeline dies, its waiting requests run as one
-// `apertium -u -d DATA-FOLDER MODE` process each; a pipeline that died before it ever answered is not started
-// again for that mode in this run, one that died later is restarted at the next request. The text always goes
-// on standard input and the output is returned untrimmed.
+// its first request and kept for later ones. When a warm pipeline dies before it ever answered, its waiting
+// requests run as one `apertium -u -d DATA-FOLDER MODE` process each and the pipeline is not started again for
+// that mode in this run; when one that has answered dies, its waiting requests fail (kStoppedCode) and the next
+// request starts a fresh pipeline. The text always goes on standard input. The output gets the input's outer
+// white space and single spaces back (ApertiumOutput); no output for a text with letters is a failure
+// (kNoOutputCode), as a broken language pair answers.
 //
 // A request that has no answer after the timeout (30 s) fails, and the process serving it is killed.
 class ApertiumTranslator : public QObject {
@@ -28,6 +30,10 @@ public:
 
     // `mode` must be an installed mode of `dataDirectory` (ApertiumModeTable::modeFor).
     Async<QString> translate(const QString &dataDirectory, const QString &mode, const QString &text);
+
+    // Like translate(), one request per sentence (ApertiumSentences), all sent at once: a long text's sentences run
+    // through the pipeline's stages at the same time. Fails with the first sentence that fails.
+    Async<QString> translateSentences(const QString &dataDirectory, const QString &mode, const QString &text);
 
     // Runs one request as its own `apertium` process, without a warm pipeline (also the benchmark's reference).
     Async<QString> translateWithCommand(const QString &dataDirectory, const QString &mode, const QString &text);
@@ -41,6 +47,8 @@ public:
 
     static QString errorDomain();
     static constexpr int kTimeoutCode = 2;
+    static constexpr int kNoOutputCode = 3;
+    static constexpr int kStoppedCode = 4;
 
 private:
     struct Request;

@@ -1,15 +1,36 @@
 #include "platform/preferences/Preferences.h"
 
+#include <QFile>
 #include <QSettings>
 
 namespace {
+
+// The native format on Linux is INI text in "Quillora/Quillora.conf" under $XDG_CONFIG_HOME (the file the
+// README names). QSettings fixes that folder once per process.
+QSettings openStore()
+{
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Quillora"),
+                     QStringLiteral("Quillora"));
+}
+
+// Earlier builds wrote the same text to "Quillora.ini": while only that file exists it becomes the .conf file,
+// so nothing stored is lost.
+void takeOverEarlierFile()
+{
+    static const QString path = openStore().fileName();
+    if (!path.endsWith(QLatin1String(".conf")) || QFile::exists(path))
+        return;
+    const QString earlier = path.chopped(5) + QStringLiteral(".ini");
+    if (QFile::exists(earlier))
+        QFile::rename(earlier, path);
+}
 
 // QSettings is reentrant and shares its parsed file between instances; one per call keeps it usable from any
 // thread and always sees what another instance of this process wrote.
 QSettings store()
 {
-    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Quillora"),
-                     QStringLiteral("Quillora"));
+    takeOverEarlierFile();
+    return openStore();
 }
 
 } // namespace

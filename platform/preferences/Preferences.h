@@ -5,7 +5,7 @@
 
 #include <optional>
 
-// The program's one preference file: $XDG_CONFIG_HOME/Quillora/Quillora.ini (INI, section [General]).
+// The program's one preference file: $XDG_CONFIG_HOME/Quillora/Quillora.conf (INI text, section [General]).
 // Every read goes to the store afresh and never writes; every write syncs the file at once.
 // INI keeps text only, so readers interpret the stored text themselves.
 namespace Preferences {

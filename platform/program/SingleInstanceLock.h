@@ -23,6 +23,7 @@ public:
     // The process that holds the lock, after HeldElsewhere; 0 when it is not known.
     qint64 holderPid() const { return m_holderPid; }
     QString path() const { return m_path; }
+    bool isHeld() const { return m_lock.isLocked(); }
 
 private:
     QString m_path;

@@ -35,7 +35,7 @@ struct CallState {
 // Runs one libsecret call on a worker thread and waits for it at most the timeout. A call that does not end in
 // time is cancelled; should it still not return, the worker is left to finish on its own and its result dropped.
 // The job owns everything it uses, so it may outlive the caller.
-CallResult runBounded(std::function<CallResult(GCancellable *)> job)
+CallResult runBounded(std::function<CallResult(GCancellable *)> job, int timeoutMs = kTimeoutMs)
 {
     auto state = std::make_shared<CallState>();
     std::thread worker([state, job = std::move(job)] {
@@ -46,7 +46,7 @@ CallResult runBounded(std::function<CallResult(GCancellable *)> job)
         state->done.notify_all();
     });
     std::unique_lock lock(state->mutex);
-    if (state->done.wait_for(lock, std::chrono::milliseconds(kTimeoutMs), [&] { return state->finished; })) {
+    if (state->done.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return state->finished; })) {
         lock.unlock();
         worker.join();
         return std::move(state->result);
@@ -58,7 +58,7 @@ CallResult runBounded(std::function<CallResult(GCancellable *)> job)
         worker.join();
     else
         worker.detach();
-    qCWarning(lcKeychain) << "The Secret Service did not answer within" << kTimeoutMs << "ms";
+    qCWarning(lcKeychain) << "The Secret Service did not answer within" << timeoutMs << "ms";
     CallResult timedOut;
     timedOut.status = G_IO_ERROR_TIMED_OUT;
     timedOut.message = QStringLiteral("The Secret Service did not answer in time.");
@@ -113,9 +113,10 @@ int timeoutMs()
     return kTimeoutMs;
 }
 
-std::optional<QByteArray> lookup(const QString &schemaName, const QString &service, const QString &account)
+namespace {
+
+std::optional<QByteArray> lookupWithin(const ItemQuery &query, int timeoutMs)
 {
-    const ItemQuery query(schemaName, service, account);
     const CallResult result = runBounded([query](GCancellable *cancellable) {
         SecretSchema *schema = query.newSchema();
         GHashTable *attributes = query.newAttributes();
@@ -135,7 +136,7 @@ std::optional<QByteArray> lookup(const QString &schemaName, const QString &servi
             secret_value_unref(value);
         }
         return found;
-    });
+    }, timeoutMs);
     if (!result.ok) {
         qCInfo(lcKeychain) << "Secret lookup failed with status" << result.status;
         return std::nullopt;
@@ -143,6 +144,51 @@ std::optional<QByteArray> lookup(const QString &schemaName, const QString &servi
     if (!result.found)
         return std::nullopt;
     return result.data;
+}
+
+} // namespace
+
+std::optional<QByteArray> lookup(const QString &schemaName, const QString &service, const QString &account)
+{
+    return lookupWithin(ItemQuery(schemaName, service, account), kTimeoutMs);
+}
+
+Async<std::optional<QByteArray>> lookupUnlocking(const QString &schemaName, const QString &service,
+                                                 const QString &account, int timeoutMs)
+{
+    Promise<std::optional<QByteArray>> promise;
+    const ItemQuery query(schemaName, service, account);
+    // The wait for the user happens on a thread of its own; the caller's thread goes on.
+    std::thread([query, promise, timeoutMs] { promise.resolve(lookupWithin(query, timeoutMs)); }).detach();
+    return promise.future();
+}
+
+ItemState itemState(const QString &schemaName, const QString &service, const QString &account)
+{
+    const ItemQuery query(schemaName, service, account);
+    const CallResult result = runBounded([query](GCancellable *cancellable) {
+        SecretSchema *schema = query.newSchema();
+        GHashTable *attributes = query.newAttributes();
+        GError *error = nullptr;
+        // No unlocking and no secrets: a locked item is found by its attributes, without any prompt.
+        GList *items = secret_service_search_sync(nullptr, schema, attributes, SECRET_SEARCH_NONE, cancellable, &error);
+        g_hash_table_unref(attributes);
+        secret_schema_unref(schema);
+        if (error)
+            return failure(error);
+        CallResult found;
+        found.ok = true;
+        found.found = items != nullptr;
+        if (items)
+            found.data = secret_item_get_locked(SECRET_ITEM(items->data)) ? QByteArrayLiteral("locked") : QByteArray();
+        g_list_free_full(items, g_object_unref);
+        return found;
+    });
+    if (!result.ok)
+        qCInfo(lcKeychain) << "Secret search failed with status" << result.status;
+    if (!result.ok || !result.found)
+        return ItemState::Missing;
+    return result.data.isEmpty() ? ItemState::Unlocked : ItemState::Locked;
 }
 
 Status store(const QString &schemaName, const QString &service, const QString &account, const QString &label,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "async/Async.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -23,6 +25,16 @@ struct Status {
 
 // The secret's bytes exactly as stored, or nothing when no item matches or the service cannot be reached.
 std::optional<QByteArray> lookup(const QString &schemaName, const QString &service, const QString &account);
+
+// The same without blocking the caller, for a secret in a locked keyring: the Secret Service asks the user to
+// unlock it, which may take a while; `timeoutMs` bounds the wait. Completes on a thread of its own.
+Async<std::optional<QByteArray>> lookupUnlocking(const QString &schemaName, const QString &service,
+                                                 const QString &account, int timeoutMs);
+
+// Whether an item matches and whether it is locked, found by its attributes alone: a locked collection is not
+// unlocked (no prompt) and the secret is not read. Missing also when the service cannot be reached.
+enum class ItemState { Missing, Unlocked, Locked };
+ItemState itemState(const QString &schemaName, const QString &service, const QString &account);
 
 // Stores `secret` under `label` in one step: an item with the same attributes is replaced, so a failed store
 // leaves the previous item as it was.

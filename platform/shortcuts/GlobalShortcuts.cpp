@@ -57,7 +57,11 @@ std::optional<KeyCombination> GlobalShortcuts::combination(const QString &name) 
             return std::nullopt;
         if (const auto parsed = KeyCombination::fromString(*stored))
             return parsed;
-        qCWarning(lcShortcuts).noquote() << "Ignoring the unreadable stored shortcut" << *stored << "of" << name;
+        // Read at every grab and key press: said once per stored text.
+        if (!m_reportedUnreadable.contains(name + QLatin1Char('\n') + *stored)) {
+            m_reportedUnreadable.insert(name + QLatin1Char('\n') + *stored);
+            qCWarning(lcShortcuts).noquote() << "Ignoring the unreadable stored shortcut" << *stored << "of" << name;
+        }
     }
     for (const Entry &e : m_names) {
         if (e.name.name() == name)

@@ -106,4 +106,5 @@ private:
     QSet<const QObject *> m_focusedRecorders; // identities only, never dereferenced
     int m_nextActionId = 1;
     int m_pauseCount = 0;
+    mutable QSet<QString> m_reportedUnreadable; // unreadable stored shortcuts already logged
 };

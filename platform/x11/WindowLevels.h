@@ -20,6 +20,6 @@ public:
     static Level levelOf(const QWidget *window);
 
     // Sends every visible, not fully transparent normal-level window of the program, other than `except`, to the
-    // back, in the order the application lists its windows. Floating and overlay windows keep their place.
+    // back; they keep their stacking order among themselves. Floating and overlay windows keep their place.
     static void sendNormalWindowsBack(const QWidget *except = nullptr);
 };

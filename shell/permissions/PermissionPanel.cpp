@@ -1,13 +1,15 @@
 #include "shell/permissions/PermissionPanel.h"
 
 #include "platform/x11/Compositor.h"
+#include "platform/x11/InputShape.h"
 #include "shell/permissions/PermissionRequestView.h"
+#include "windows/card/CardShadow.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QPainterPath>
 #include <QRegion>
-#include <QVBoxLayout>
 
 PermissionPanel::PermissionPanel(PermissionRequestView *view, std::function<void()> onClose)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
@@ -16,32 +18,49 @@ PermissionPanel::PermissionPanel(PermissionRequestView *view, std::function<void
 {
     // Without a compositor a translucent window shows black: then the window is cut to the card's shape.
     m_translucent = Compositor::isRunning();
+    m_shadowMargins = m_translucent ? CardShadow::margins() : QMargins();
     setAttribute(Qt::WA_TranslucentBackground, m_translucent);
     setAttribute(Qt::WA_NoSystemBackground);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setWindowTitle(QStringLiteral("Quillora"));
 
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(view);
-
-    const int height = std::max({kCardHeight, view->heightForWidth(kCardWidth), view->sizeHint().height()});
-    setFixedSize(kCardWidth, height);
+    view->setParent(this);
+    view->fitToHeight(kCardHeight);
+    view->setGeometry(QRect(QPoint(m_shadowMargins.left(), m_shadowMargins.top()), QSize(kCardWidth, kCardHeight)));
+    setFixedSize(QSize(kCardWidth, kCardHeight).grownBy(m_shadowMargins));
+    updateShape();
 }
 
-void PermissionPanel::resizeEvent(QResizeEvent *event)
+void PermissionPanel::updateShape()
 {
-    QWidget::resizeEvent(event);
-    if (m_translucent)
+    const QRect card = m_view->geometry();
+    if (!m_translucent) {
+        QPainterPath shape;
+        shape.addRoundedRect(QRectF(card), PopupCard::kCornerRadius, PopupCard::kCornerRadius);
+        setMask(QRegion(shape.toFillPolygon().toPolygon()));
+    } else if (testAttribute(Qt::WA_WState_Created)) {
+        InputShape::set(this, QRegion(card));
+    }
+}
+
+void PermissionPanel::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    updateShape();
+}
+
+void PermissionPanel::paintEvent(QPaintEvent *)
+{
+    if (!m_translucent)
         return;
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()), PopupCard::kCornerRadius, PopupCard::kCornerRadius);
-    setMask(QRegion(shape.toFillPolygon().toPolygon()));
+    QPainter painter(this);
+    CardShadow::paint(painter, QRectF(m_view->geometry()), PopupCard::kCornerRadius);
 }
 
 void PermissionPanel::centerCardOn(QPointF center)
 {
-    move(qRound(center.x() - width() / 2.0), qRound(center.y() - height() / 2.0));
+    const QRect card = m_view->geometry();
+    move(qRound(center.x() - card.width() / 2.0) - card.x(), qRound(center.y() - card.height() / 2.0) - card.y());
 }
 
 QRect PermissionPanel::cardGeometry() const

@@ -1,6 +1,7 @@
 #include "shell/permissions/PermissionRequestView.h"
 
 #include "core/settings/UiLanguage.h"
+#include "platform/icons/SymbolIcon.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -11,16 +12,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QIcon symbolIcon(const QString &symbol, QStyle *style)
-{
-    if (symbol == QLatin1String("hand.raised.circle"))
-        return QIcon::fromTheme(QStringLiteral("preferences-desktop-accessibility"),
-                                style->standardIcon(QStyle::SP_MessageBoxInformation));
-    if (symbol == QLatin1String("rectangle.dashed.badge.record"))
-        return QIcon::fromTheme(QStringLiteral("video-display"), style->standardIcon(QStyle::SP_ComputerIcon));
-    return style->standardIcon(QStyle::SP_MessageBoxInformation);
-}
 
 // A font `scale` times the size of `base` (or smaller) than the application's, optionally bold.
 QFont sizedFont(const QFont &base, qreal scale, bool bold)
@@ -42,13 +33,14 @@ PermissionRequestView::PermissionRequestView(std::function<void()> onOpenSetting
     : PopupCard(parent), m_onOpenSettings(std::move(onOpenSettings)), m_onClose(std::move(onClose))
 {
     auto *stack = new QVBoxLayout(this);
-    stack->setContentsMargins(20, 20, 20, 20);
-    stack->setSpacing(16);
+    stack->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
+    stack->setSpacing(kSpacing);
+    m_stack = stack;
 
     const QColor secondary = palette().color(QPalette::PlaceholderText);
 
     auto *symbol = new QLabel(this);
-    symbol->setPixmap(symbolIcon(icon, style()).pixmap(QSize(32, 32)));
+    symbol->setPixmap(symbolIcon(icon, secondary).pixmap(QSize(32, 32)));
     symbol->setAlignment(Qt::AlignHCenter);
     stack->addWidget(symbol, 0, Qt::AlignHCenter);
 
@@ -86,6 +78,27 @@ PermissionRequestView::PermissionRequestView(std::function<void()> onOpenSetting
         if (m_onClose)
             m_onClose();
     });
+}
+
+void PermissionRequestView::fitToHeight(int height)
+{
+    // The spacing gives way first (down to 8), then the padding above and below (down to 12).
+    m_stack->setSpacing(kSpacing);
+    m_stack->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
+    const int width = m_fitWidth;
+    const int gaps = m_stack->count() - 1;
+    int excess = m_stack->totalHeightForWidth(width) - height;
+    if (m_stack->totalHeightForWidth(width) < 0)
+        excess = m_stack->totalSizeHint().height() - height;
+    if (excess <= 0)
+        return;
+    const int spacing = std::max(kMinSpacing, kSpacing - (excess + gaps - 1) / gaps);
+    excess -= (kSpacing - spacing) * gaps;
+    m_stack->setSpacing(spacing);
+    if (excess > 0) {
+        const int padding = std::max(kMinPadding, kPadding - (excess + 1) / 2);
+        m_stack->setContentsMargins(kPadding, padding, kPadding, padding);
+    }
 }
 
 QString PermissionRequestView::title() const

@@ -5,12 +5,15 @@
 #include "platform/net/AnalyticsClient.h"
 #include "platform/preferences/Preferences.h"
 
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 namespace {
 
@@ -117,7 +120,7 @@ TEST_F(Launch, AReturningUserIsMarkedAsOnboarded)
     EXPECT_EQ(signalNames().value(0), QStringLiteral("appLaunched"));
 }
 
-TEST_F(Launch, ASecondStartExitsWithAClearMessageAndTellsTheFirstNothing)
+TEST_F(Launch, ASecondStartExitsWithAClearMessageAndTheFirstSaysSoInItsTray)
 {
     start(m_first);
     ASSERT_TRUE(waitForOutput(m_first, "Launch finished")) << m_output.constData();
@@ -131,9 +134,62 @@ TEST_F(Launch, ASecondStartExitsWithAClearMessageAndTellsTheFirstNothing)
     EXPECT_TRUE(message.contains(QStringLiteral("Quillora is already running (process %1).").arg(m_first.processId())))
         << qPrintable(message);
 
-    testsupport::waitFor([] { return false; }, 300);
+    // Started from a launcher, nobody reads that message: the running copy shows it in its tray.
+    EXPECT_TRUE(waitForOutput(m_first, "A second start was refused")) << m_output.constData();
     EXPECT_EQ(signalNames(), QStringList{QStringLiteral("appLaunched")}) << "the second copy sent nothing";
     EXPECT_EQ(m_first.state(), QProcess::Running);
+}
+
+TEST_F(Launch, SigtermAndSigintQuitLikeTheQuitCommand)
+{
+    const QString store = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Quillora/default.store");
+    for (const auto &[signalName, number] : {std::pair{"SIGTERM", SIGTERM}, std::pair{"SIGINT", SIGINT}}) {
+        SCOPED_TRACE(signalName);
+        m_output.clear();
+        start(m_first);
+        ASSERT_TRUE(waitForOutput(m_first, "Launch finished")) << m_output.constData();
+        ASSERT_TRUE(QFile::exists(store + QStringLiteral("-wal"))) << "the history store is open";
+        ::kill(pid_t(m_first.processId()), number);
+        ASSERT_TRUE(m_first.waitForFinished(10000));
+        m_output += m_first.readAllStandardError();
+        EXPECT_EQ(m_first.exitStatus(), QProcess::NormalExit) << m_output.constData();
+        EXPECT_EQ(m_first.exitCode(), 0);
+        EXPECT_TRUE(m_output.contains(QByteArray(QByteArray("Quitting on ") + signalName))) << m_output.constData();
+        EXPECT_TRUE(m_output.contains("The history is closed and the shortcuts are released."));
+        EXPECT_FALSE(QFile::exists(store + QStringLiteral("-wal"))) << "the store's journal was folded back: closed";
+    }
+}
+
+TEST(LaunchWithoutX11, SaysSoPlainlyAndExitsWithStatusOne)
+{
+    const struct {
+        const char *name;
+        QMap<QString, QString> set;
+        const char *expected;
+    } cases[] = {
+        {"no display at all", {}, "Quillora needs an X11 session: no X display is set (DISPLAY is empty)."},
+        {"only Wayland", {{QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("wayland-0")}},
+         "Quillora needs an X11 session: this is a Wayland session without an X display (DISPLAY is not set)."},
+        {"a display nobody serves", {{QStringLiteral("DISPLAY"), QStringLiteral(":987")}},
+         "Quillora needs an X11 session: the X display \":987\" cannot be opened."},
+    };
+    for (const auto &c : cases) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            env.remove(QString::fromLatin1(name));
+        for (auto it = c.set.begin(); it != c.set.end(); ++it)
+            env.insert(it.key(), it.value());
+        QTemporaryDir runtime;
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+        QProcess program;
+        program.setProcessEnvironment(env);
+        program.start(kProgram, {});
+        ASSERT_TRUE(program.waitForFinished(20000)) << c.name;
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << c.name << ": the toolkit aborted";
+        EXPECT_EQ(program.exitCode(), 1) << c.name;
+        EXPECT_EQ(QString::fromLocal8Bit(program.readAllStandardError()).trimmed(), QString::fromUtf8(c.expected))
+            << c.name;
+    }
 }
 
 } // namespace

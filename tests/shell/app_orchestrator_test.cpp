@@ -5,6 +5,7 @@
 #include "TestSupport.h"
 #include "core/capture/CaptureError.h"
 #include "core/engines/TranslationError.h"
+#include "core/history/HistoryContext.h"
 #include "core/history/HistoryDatabase.h"
 #include "core/history/TranslationHistoryManager.h"
 #include "core/recognition/OCRError.h"
@@ -12,6 +13,10 @@
 #include "shell/AppOrchestrator.h"
 
 #include <QTemporaryDir>
+
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 
 #include <gtest/gtest.h>
 
@@ -23,6 +28,24 @@ struct Sent {
     QString name;
     QMap<QString, QString> parameters;
 };
+
+// The entries in a history file, read on a connection of its own.
+int storedRowCount(const QString &path)
+{
+    int count = -1;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("reader"));
+        db.setDatabaseName(path);
+        if (db.open()) {
+            QSqlQuery query(db);
+            if (query.exec(QStringLiteral("SELECT COUNT(*) FROM %1").arg(HistoryContext::tableName())) && query.next())
+                count = query.value(0).toInt();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("reader"));
+    return count;
+}
 
 class OrchestratorTest : public ::testing::Test {
 public:
@@ -42,6 +65,7 @@ public:
         click = nullptr;
         monitorToken.reset();
         overlayCompletion = nullptr;
+        overlaysShown = 0;
         const QString store = dir.filePath(QStringLiteral("history-%1.store").arg(++stores));
         testsupport::clearAppLanguage();
         AppSettings &settings = AppSettings::shared();
@@ -72,6 +96,7 @@ public:
             return std::shared_ptr<void>(token);
         };
         s.showSelectionOverlay = [this](std::function<void(std::optional<QRectF>)> completion) {
+            ++overlaysShown;
             overlayCompletion = std::move(completion);
         };
         orchestrator = std::make_unique<AppOrchestrator>(std::move(s));
@@ -105,6 +130,7 @@ public:
     std::function<void()> click;
     std::weak_ptr<int> monitorToken;
     std::function<void(std::optional<QRectF>)> overlayCompletion;
+    int overlaysShown = 0;
     std::unique_ptr<AppOrchestrator> orchestrator;
 };
 
@@ -331,17 +357,70 @@ TEST_F(OrchestratorTest, CaptureNeedsThePermissionAndTheOverlayAnswers)
     EXPECT_EQ(permissionPanels, 1);
     EXPECT_FALSE(orchestrator->isOverlayOpen());
     EXPECT_FALSE(bool(overlayCompletion));
+    EXPECT_EQ(ocr->warmUps, 0) << "no capture, nothing to get ready";
 
     grabber->permission = true;
     orchestrator->beginScreenCapture();
     processEvents();
     ASSERT_TRUE(bool(overlayCompletion));
     EXPECT_TRUE(orchestrator->isOverlayOpen());
+    EXPECT_EQ(ocr->warmUps, 1) << "recognition gets ready while the user drags";
     EXPECT_TRUE(orchestrator->currentScreen().has_value()) << "the screen under the pointer";
     overlayCompletion(std::nullopt);
     EXPECT_FALSE(orchestrator->isOverlayOpen());
     EXPECT_TRUE(orchestrator->processingTask().isNull());
     EXPECT_TRUE(popups.empty());
+}
+
+TEST_F(OrchestratorTest, TwoCaptureTriggersInOneTurnOpenOneOverlay)
+{
+    // The overlay flag is set only once the permission answer came: a second trigger before that is the same
+    // request, not a second overlay.
+    orchestrator->startScreenTranslation();
+    orchestrator->startScreenTranslation();
+    processEvents();
+    EXPECT_EQ(overlaysShown, 1);
+    orchestrator->startScreenTranslation();
+    processEvents();
+    EXPECT_EQ(overlaysShown, 1) << "an open overlay ignores the trigger";
+    overlayCompletion(std::nullopt);
+    orchestrator->startScreenTranslation();
+    processEvents();
+    EXPECT_EQ(overlaysShown, 2) << "a closed overlay lets the next trigger through";
+    overlayCompletion(std::nullopt);
+
+    // Without the permission the trigger ends at the panel, and the next one asks again.
+    grabber->permission = false;
+    orchestrator->startScreenTranslation();
+    orchestrator->startScreenTranslation();
+    processEvents();
+    EXPECT_EQ(permissionPanels, 1);
+    orchestrator->startScreenTranslation();
+    processEvents();
+    EXPECT_EQ(permissionPanels, 2);
+}
+
+TEST_F(OrchestratorTest, QuittingSavesWhatAFailedSaveLeftAndClosesTheStore)
+{
+    const QString store = dir.filePath(QStringLiteral("history-%1.store").arg(stores));
+    orchestrator->historyManager();
+    // The store refuses writes for a while (another writer holds it): the entry waits in memory.
+    QSqlDatabase blocker = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("blocker"));
+    blocker.setDatabaseName(store);
+    ASSERT_TRUE(blocker.open());
+    QSqlQuery(blocker).exec(QStringLiteral("PRAGMA busy_timeout = 0"));
+    ASSERT_TRUE(QSqlQuery(blocker).exec(QStringLiteral("BEGIN EXCLUSIVE")));
+    orchestrator->historyManager()->recordTranslationSuccess(QStringLiteral("Hello"), QStringLiteral("Hola"),
+                                                             QStringLiteral("en"), QStringLiteral("es"));
+    ASSERT_TRUE(QSqlQuery(blocker).exec(QStringLiteral("COMMIT")));
+    EXPECT_EQ(storedRowCount(store), 0) << "the save failed while the store was held";
+
+    orchestrator->finishBeforeQuit();
+    blocker.close();
+    blocker = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("blocker"));
+    EXPECT_EQ(storedRowCount(store), 1) << "quitting wrote the waiting entry";
+    EXPECT_FALSE(QFile::exists(store + QStringLiteral("-wal"))) << "and closed the store";
 }
 
 TEST_F(OrchestratorTest, CancelAfterAFinishedRequestClosesItsPopup)

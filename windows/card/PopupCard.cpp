@@ -5,7 +5,6 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include <cmath>
 
 PopupCard::PopupCard(QWidget *parent) : QWidget(parent)
 {
@@ -31,20 +30,6 @@ void PopupCard::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF card = QRectF(rect());
     const bool opaque = isOpaque();
-
-    if (!opaque) {
-        // The shadow: black at 33% spread over a 12-pixel blur, 4 pixels down. Inside the window only its edges
-        // show, where the rounded corners leave the window clear.
-        constexpr int steps = 12;
-        for (int i = steps; i >= 1; --i) {
-            const double spread = i;
-            const double alpha = 0.33 * std::exp(-(spread * spread) / 40.0) / 3.0;
-            QPainterPath ring;
-            ring.addRoundedRect(card.adjusted(-spread, -spread + 4, spread, spread + 4), kCornerRadius + spread,
-                                kCornerRadius + spread);
-            painter.fillPath(ring, QColor::fromRgbF(0, 0, 0, float(alpha)));
-        }
-    }
 
     QPainterPath shape;
     shape.addRoundedRect(card, kCornerRadius, kCornerRadius);

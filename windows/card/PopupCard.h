@@ -2,9 +2,9 @@
 
 #include <QWidget>
 
-// The rounded card of the result popup and the quick-translate panel: corner radius 12, a black shadow of 33%
-// (blur 12, 4 down), over a translucent window colour; the opaque window colour under Reduce Transparency or
-// when no compositor can show translucency. Reduce Transparency is read at every paint.
+// The rounded card of the result popup and the quick-translate panel: corner radius 12 over a translucent window
+// colour; the opaque window colour under Reduce Transparency or when no compositor can show translucency.
+// Reduce Transparency is read at every paint. Its shadow lies outside it: the window draws it (CardShadow).
 class PopupCard : public QWidget {
     Q_OBJECT
 

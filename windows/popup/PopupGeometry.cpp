@@ -53,11 +53,13 @@ double failedHeight(bool isAutoDetectFailure, double scale)
     return (isAutoDetectFailure ? 220 : 180) * scale;
 }
 
-double completedHeight(double translatedTextHeight, std::optional<double> originalTextHeight, double scale)
+double completedHeight(double translatedTextHeight, std::optional<double> originalTextHeight, double scale,
+                       double originalHeader, double notice)
 {
-    double height = std::min(kMaxTranslatedHeight * scale, std::ceil(translatedTextHeight)) + kContentOverhead;
+    double height = std::min(kMaxTranslatedHeight * scale, std::ceil(translatedTextHeight)) + kContentOverhead
+        + std::ceil(notice);
     if (originalTextHeight)
-        height += std::min(kMaxOriginalHeight * scale, std::ceil(*originalTextHeight)) + kOriginalTextHeader;
+        height += std::min(kMaxOriginalHeight * scale, std::ceil(*originalTextHeight)) + std::ceil(originalHeader);
     return std::min(kMaxTotalHeight, std::max(height, 100 * scale));
 }
 
@@ -73,12 +75,16 @@ QPointF popupOriginForSelection(const QRectF &screen, const QRectF &selection, c
         x = screen.left() + screen.width() - size.width() - kScreenMargin;
     if (x < screen.left())
         x = screen.left() + kScreenMargin;
+    if (y < screen.top()) // no room above either (a selection of the whole screen): its first line stays on it
+        y = screen.top() + kScreenMargin;
     return QPointF(x, y);
 }
 
 QRectF clampPopupFrameToScreen(const QRectF &frame, const QRectF &screen)
 {
     QRectF out = frame;
+    if (out.top() < screen.top())
+        out.moveTop(screen.top() + kScreenMargin);
     const double screenBottom = screen.top() + screen.height();
     const double screenRight = screen.left() + screen.width();
     if (out.top() + out.height() > screenBottom - kScreenMargin)

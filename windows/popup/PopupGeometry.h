@@ -43,14 +43,19 @@ double popupWidth(bool matchSelectionWidth, double selectionWidth, const std::op
 // Heights of the states that are not completed (not capped at 600).
 double progressHeight(double scale);
 double failedHeight(bool isAutoDetectFailure, double scale);
-// A completed result from its measured text heights (rounded up here); the original's only when it is shown.
-double completedHeight(double translatedTextHeight, std::optional<double> originalTextHeight, double scale);
+// A completed result from its measured text heights (rounded up here); the original's only when it is shown,
+// with the height its block adds besides the text (the layout's own, 30 when it is not known); `notice` is the
+// height of the low-confidence notice above the translation (0 without it).
+double completedHeight(double translatedTextHeight, std::optional<double> originalTextHeight, double scale,
+                       double originalHeader = kOriginalTextHeader, double notice = 0);
 
 // Top-left of a new popup: 8 below the selection; 8 above it when the bottom would pass the screen's bottom
-// edge; then moved 8 inside a screen edge it would cross on the right, or to 8 inside when it starts left of it.
+// edge; then moved 8 inside a screen edge it would cross on the right, or to 8 inside when it starts left of it
+// or above it.
 QPointF popupOriginForSelection(const QRectF &screen, const QRectF &selection, const QSizeF &size);
 
-// A frame kept on the screen: a bottom edge closer than 8 to the screen's bottom shrinks the height (top kept,
+// A frame kept on the screen: a top edge above the screen goes to 8 inside; then a bottom edge closer than 8 to
+// the screen's bottom shrinks the height (top kept,
 // never below 100); a right edge closer than 8 to the screen's right moves it left; a left edge at or left of
 // 8 inside the screen goes to 8 inside.
 QRectF clampPopupFrameToScreen(const QRectF &frame, const QRectF &screen);

@@ -14,9 +14,9 @@ PopupResizeGrip::PopupResizeGrip(QWidget *parent) : QWidget(parent)
 void PopupResizeGrip::mousePressEvent(QMouseEvent *event)
 {
     event->accept();
-    if (QWidget *popup = window()) {
+    if (auto *popup = qobject_cast<TranslationPopupWindow *>(window())) {
         m_resizeStartPoint = event->globalPosition();
-        m_resizeStartSize = QSizeF(popup->size());
+        m_resizeStartSize = popup->frame().size();
     }
 }
 

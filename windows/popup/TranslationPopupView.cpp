@@ -7,6 +7,7 @@
 #include "core/settings/UiLanguage.h"
 #include "platform/accessibility/AccessibilityPrefs.h"
 #include "platform/fonts/ApplicationFonts.h"
+#include "platform/icons/SymbolIcon.h"
 #include "windows/card/PopupCard.h"
 #include "windows/card/ProgressSpinner.h"
 #include "windows/popup/PopupGeometry.h"
@@ -20,7 +21,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPropertyAnimation>
+#include <QPointer>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QStyle>
@@ -87,10 +90,10 @@ QTextEdit *textArea(const QString &text, QWidget *parent)
     return area;
 }
 
-QLabel *symbolLabel(QStyle::StandardPixmap pixmap, int size, QWidget *parent)
+QLabel *symbolLabel(const QString &symbol, int size, const QColor &color, QWidget *parent)
 {
     auto *label = new QLabel(parent);
-    label->setPixmap(parent->style()->standardIcon(pixmap).pixmap(size, size));
+    label->setPixmap(symbolIcon(symbol, color).pixmap(size, size));
     return label;
 }
 
@@ -224,6 +227,8 @@ void TranslationPopupView::rebuild()
         child->deleteLater();
     }
     m_originalBlock = nullptr;
+    m_translationArea = nullptr;
+    m_originalArea = nullptr;
 
     switch (m_state.kind()) {
     case TranslationState::Kind::Idle:
@@ -281,7 +286,8 @@ void TranslationPopupView::buildResult(const TranslationResult &result)
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(4);
         const int small = int(std::lround(bodySize() - 2));
-        row->addWidget(symbolLabel(QStyle::SP_MessageBoxWarning, std::max(small, 8), notice));
+        row->addWidget(symbolLabel(QStringLiteral("exclamationmark.triangle"), std::max(small, 8), QColor(255, 149, 0),
+                                   notice));
         QLabel *text = plainLabel(localized(QStringLiteral("Low recognition confidence"),
                                             QStringLiteral("인식 정확도가 낮습니다")), notice);
         text->setObjectName(QStringLiteral("lowConfidenceText"));
@@ -293,6 +299,9 @@ void TranslationPopupView::buildResult(const TranslationResult &result)
 
     QTextEdit *translation = textArea(result.translatedText, m_content);
     translation->setObjectName(QStringLiteral("translatedText"));
+    // Both text areas share the height by what their texts need (updateTextStretch), not by their size hints.
+    translation->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+    m_translationArea = translation;
     translation->setAccessibleName(localized(QStringLiteral("Translation"), QStringLiteral("번역문")));
     translation->setAccessibleDescription(PopupText::shownText(result.translatedText));
     setFontRole(translation, 0);
@@ -300,10 +309,12 @@ void TranslationPopupView::buildResult(const TranslationResult &result)
 
     m_originalBlock = new QWidget(m_content);
     m_originalBlock->setObjectName(QStringLiteral("originalBlock"));
+    m_originalBlock->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
     auto *block = new QVBoxLayout(m_originalBlock);
     block->setContentsMargins(0, 0, 0, 0);
     block->setSpacing(4);
     auto *divider = new QFrame(m_originalBlock);
+    divider->setObjectName(QStringLiteral("divider"));
     divider->setFrameShape(QFrame::HLine);
     divider->setFrameShadow(QFrame::Plain);
     useColor(divider, secondaryColor(palette()));
@@ -324,6 +335,7 @@ void TranslationPopupView::buildResult(const TranslationResult &result)
     block->addLayout(header);
     QTextEdit *original = textArea(result.sourceText, m_originalBlock);
     original->setObjectName(QStringLiteral("sourceText"));
+    m_originalArea = original;
     setFontRole(original, 0);
     useColor(original, secondaryColor(palette()));
     block->addWidget(original, 1);
@@ -337,7 +349,9 @@ void TranslationPopupView::buildFailure(const QString &message)
     column->setSpacing(8);
     column->addSpacing(12);
     const int iconSize = 22;
-    column->addWidget(symbolLabel(QStyle::SP_MessageBoxWarning, iconSize, m_content), 0, Qt::AlignHCenter);
+    column->addWidget(symbolLabel(QStringLiteral("exclamationmark.triangle"), iconSize, secondaryColor(palette()),
+                                  m_content),
+                      0, Qt::AlignHCenter);
     QLabel *text = plainLabel(message, m_content);
     text->setObjectName(QStringLiteral("failureMessage"));
     text->setWordWrap(true);
@@ -443,7 +457,62 @@ void TranslationPopupView::applyFonts()
         widget->setFont(font);
         if (auto *area = qobject_cast<QTextEdit *>(widget))
             PopupText::configureDocument(*area->document(), font);
+    }    updateTextStretch();
+}
+
+double TranslationPopupView::lowConfidenceAllowance() const
+{
+    const QWidget *notice = m_content->findChild<QWidget *>(QStringLiteral("lowConfidence"));
+    const auto *column = qobject_cast<QVBoxLayout *>(m_content->layout());
+    if (!notice || !column || !m_state.isCompleted())
+        return 0;
+    return notice->sizeHint().height() + column->spacing();
+}
+
+double TranslationPopupView::originalHeaderAllowance() const
+{
+    if (!m_originalBlock)
+        return PopupGeometry::kOriginalTextHeader;
+    // The column's spacing above the block, then the block without its text area: the divider, the header row
+    // and the spacing between the three.
+    const auto *column = qobject_cast<QVBoxLayout *>(m_content->layout());
+    const auto *block = qobject_cast<QVBoxLayout *>(m_originalBlock->layout());
+    const int columnSpacing = column ? column->spacing() : 0;
+    int chrome = 0;
+    if (block) {
+        chrome += 2 * block->spacing();
+        for (int i = 0; i < block->count(); ++i) {
+            QLayoutItem *item = block->itemAt(i);
+            if (item->widget() == m_originalArea)
+                continue;
+            chrome += item->sizeHint().height();
+        }
     }
+    return columnSpacing + chrome;
+}
+
+void TranslationPopupView::updateTextStretch()
+{
+    auto *column = qobject_cast<QVBoxLayout *>(m_content->layout());
+    if (!column || !m_translationArea || !m_originalBlock)
+        return;
+    const double scale = PopupGeometry::fontScale(storedPopupFontSize());
+    const double textWidth = std::max(1, width() - int(PopupGeometry::kContentPaddingTotal));
+    const QFont font = m_translationArea->font();
+    const double translated = std::min(PopupGeometry::kMaxTranslatedHeight * scale,
+                                       PopupText::measuredHeight(m_state.result().translatedText, font, textWidth));
+    const double original = std::min(PopupGeometry::kMaxOriginalHeight * scale,
+                                     PopupText::measuredHeight(m_state.result().sourceText, font, textWidth));
+    const int columnSpacing = column->spacing();
+    column->setStretch(column->indexOf(m_translationArea), std::max(1, int(translated)));
+    column->setStretch(column->indexOf(m_originalBlock),
+                       std::max(1, int(original + originalHeaderAllowance() - columnSpacing)));
+}
+
+void TranslationPopupView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    updateTextStretch();
 }
 
 void TranslationPopupView::changeEvent(QEvent *event)

@@ -10,6 +10,7 @@ class QHBoxLayout;
 class QPushButton;
 class QShortcut;
 class QSpacerItem;
+class QTextEdit;
 class QVBoxLayout;
 
 // The content of the result popup: a card showing one pipeline state with its actions (show the original, copy
@@ -40,6 +41,12 @@ public:
 
     PopupCard *card() const { return m_card; }
 
+    // The height the original-text block adds besides its text: the spacing above it, its divider and header
+    // and their spacing, as laid out now (the fixed allowance before a result is built).
+    double originalHeaderAllowance() const;
+    // The height the low-confidence notice takes above the translation with its spacing, 0 without it.
+    double lowConfidenceAllowance() const;
+
     static constexpr int kCopyFeedbackMs = 500;
     static constexpr int kAutoCopyFeedbackMs = 1000;
     static constexpr int kAnimationMs = 200;
@@ -53,6 +60,7 @@ Q_SIGNALS:
 
 protected:
     void changeEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void rebuild();
@@ -65,6 +73,7 @@ private:
     void setShowingOriginal(bool shown);
     void showOriginalBlock(bool shown, bool animated);
     void applyFonts();
+    void updateTextStretch();
     double bodySize() const;
 
     TranslationState m_state;
@@ -81,6 +90,8 @@ private:
     PopupCard *m_card = nullptr;
     QWidget *m_content = nullptr;
     QWidget *m_originalBlock = nullptr;
+    QTextEdit *m_translationArea = nullptr;
+    QTextEdit *m_originalArea = nullptr;
     QCheckBox *m_showOriginal = nullptr;
     QPushButton *m_copy = nullptr;
     QPushButton *m_close = nullptr;

@@ -7,7 +7,9 @@
 #include "platform/screens/Screens.h"
 #include "platform/selection/Clipboard.h"
 #include "platform/x11/Compositor.h"
+#include "platform/x11/InputShape.h"
 #include "platform/x11/WindowLevels.h"
+#include "windows/card/CardShadow.h"
 #include "windows/card/PopupCard.h"
 #include "windows/popup/PopupGeometry.h"
 #include "windows/popup/PopupResizeGrip.h"
@@ -17,7 +19,9 @@
 
 #include <QApplication>
 #include <QEasingCurve>
+#include <QLayout>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPainterPath>
 #include <QRegion>
 #include <QScreen>
@@ -51,11 +55,34 @@ TranslationPopupWindow::TranslationPopupWindow(QWidget *parent) : QWidget(parent
     WindowLevels::apply(this, WindowLevels::Level::Floating);
     setAttribute(Qt::WA_DeleteOnClose, false);
     setAttribute(Qt::WA_NoSystemBackground);
-    // Without a compositor a translucent window shows black: then the card is opaque and the window is cut to
-    // the card's rounded shape instead.
+    // Without a compositor a translucent window shows black: then the card is opaque, the window is cut to the
+    // card's rounded shape and has no shadow. With one, the window has room around the card for its shadow and
+    // takes pointer input on the card only.
     m_translucent = Compositor::isRunning();
     setAttribute(Qt::WA_TranslucentBackground, m_translucent);
+    m_shadowMargins = m_translucent ? CardShadow::margins() : QMargins();
     setWindowTitle(QStringLiteral("Quillora"));
+}
+
+QRectF TranslationPopupWindow::frame() const
+{
+    return QRectF(geometry().marginsRemoved(m_shadowMargins));
+}
+
+QRectF TranslationPopupWindow::cardFrame() const
+{
+    const QRect card = cardRect();
+    if (card.isEmpty())
+        return frame();
+    return QRectF(card.translated(geometry().topLeft()));
+}
+
+QRect TranslationPopupWindow::cardRect() const
+{
+    if (!m_view)
+        return rect().marginsRemoved(m_shadowMargins);
+    const PopupCard *card = m_view->card();
+    return QRect(card->mapTo(this, QPoint(0, 0)), card->size());
 }
 
 TranslationPopupWindow::~TranslationPopupWindow()
@@ -96,7 +123,10 @@ QSizeF TranslationPopupWindow::computePopupSize(const TranslationState &state, b
     const std::optional<double> original = showingOriginal
         ? std::optional<double>(PopupText::measuredHeight(state.result().sourceText, font, textWidth))
         : std::nullopt;
-    return QSizeF(width, PopupGeometry::completedHeight(translated, original, scale));
+    const double header = m_view ? m_view->originalHeaderAllowance() : PopupGeometry::kOriginalTextHeader;
+    // The low-confidence notice sits above the translation: its row is added so that no line is cut.
+    const double notice = m_view && state.result().lowConfidence ? m_view->lowConfidenceAllowance() : 0;
+    return QSizeF(width, PopupGeometry::completedHeight(translated, original, scale, header, notice));
 }
 
 std::optional<QRectF> TranslationPopupWindow::screenFrame(const std::optional<ScreenRef> &screen) const
@@ -117,7 +147,7 @@ QRectF TranslationPopupWindow::clampedToScreen(const QRectF &frame, const std::o
 
 void TranslationPopupWindow::setFrameNow(const QRectF &frame)
 {
-    const QRect target = pixelFrame(frame);
+    const QRect target = pixelFrame(frame).marginsAdded(m_shadowMargins);
     m_programMoves.note(target.topLeft());
     setGeometry(target);
 }
@@ -136,6 +166,7 @@ void TranslationPopupWindow::showPopup(const TranslationState &state, const std:
     if (!m_view) {
         m_view = new TranslationPopupView(this);
         m_view->setObjectName(QStringLiteral("popupView"));
+        m_view->card()->installEventFilter(this);
         connect(m_view, &TranslationPopupView::copyRequested, this, [](const QString &text) {
             Clipboard::writePlainText(text);
         });
@@ -157,18 +188,23 @@ void TranslationPopupWindow::showPopup(const TranslationState &state, const std:
 
     if (m_animation)
         m_animation->stop();
+    delete m_resizeGrip;
+    m_resizeGrip = new PopupResizeGrip(this);
+
+    // The native window exists and has its place, size and shape before it is mapped, so that it never shows
+    // at the window system's default place first.
+    create();
     m_isUpdatingPosition = true;
     setFrameNow(QRectF(origin, size));
     m_isUpdatingPosition = false;
+    if (QLayout *layout = m_view->layout())
+        layout->activate();
+    layoutChildren();
 
     show();
     raise();
     activateWindow();
-
-    delete m_resizeGrip;
-    m_resizeGrip = new PopupResizeGrip(this);
-    layoutChildren();
-    m_resizeGrip->show();
+    updateShape();
 }
 
 void TranslationPopupWindow::updatePopup(const TranslationState &state, const std::optional<ScreenRef> &screen,
@@ -185,7 +221,10 @@ void TranslationPopupWindow::updatePopup(const TranslationState &state, const st
     if (m_userDidResize)
         return;
     const QSizeF size = computePopupSize(state, m_isShowingOriginal);
-    const QRectF current = frame();
+    // While the size animates, the frame it is heading for counts, so a repeated update does not start it again.
+    const QRectF current = m_animation && m_animation->state() == QAbstractAnimation::Running
+        ? m_animation->endValue().toRectF()
+        : frame();
     if (std::abs(size.width() - current.width()) < 1 && std::abs(size.height() - current.height()) < 1)
         return;
     animatePopupFrame(clampedToScreen(PopupGeometry::frameKeepingTop(current, size), screen));
@@ -256,17 +295,44 @@ void TranslationPopupWindow::resizeGripDragged(const QPointF &startPoint, const 
 void TranslationPopupWindow::layoutChildren()
 {
     if (m_view)
-        m_view->setGeometry(rect());
+        m_view->setGeometry(rect().marginsRemoved(m_shadowMargins));
+    updateShape();
+}
+
+void TranslationPopupWindow::updateShape()
+{
+    // The card may be shorter than the frame and centred in it: only the card shows and takes input.
+    const QRect card = cardRect();
     if (m_resizeGrip) {
         const int grip = int(PopupGeometry::kGripSize);
-        m_resizeGrip->setGeometry(width() - grip, height() - grip, grip, grip);
+        m_resizeGrip->setGeometry(card.right() + 1 - grip, card.bottom() + 1 - grip, grip, grip);
         m_resizeGrip->raise();
     }
+    if (card.isEmpty())
+        return;
     if (!m_translucent) {
         QPainterPath shape;
-        shape.addRoundedRect(QRectF(rect()), PopupCard::kCornerRadius, PopupCard::kCornerRadius);
+        shape.addRoundedRect(QRectF(card), PopupCard::kCornerRadius, PopupCard::kCornerRadius);
         setMask(QRegion(shape.toFillPolygon().toPolygon()));
+    } else if (testAttribute(Qt::WA_WState_Created)) {
+        InputShape::set(this, QRegion(card));
     }
+    update();
+}
+
+bool TranslationPopupWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (m_view && watched == m_view->card() && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
+        updateShape();
+    return QWidget::eventFilter(watched, event);
+}
+
+void TranslationPopupWindow::paintEvent(QPaintEvent *)
+{
+    if (!m_translucent || AccessibilityPrefs::reduceTransparency())
+        return;
+    QPainter painter(this);
+    CardShadow::paint(painter, QRectF(cardRect()), PopupCard::kCornerRadius);
 }
 
 void TranslationPopupWindow::moveEvent(QMoveEvent *event)

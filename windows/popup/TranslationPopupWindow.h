@@ -5,6 +5,7 @@
 #include "windows/popup/PopupResizeGrip.h"
 #include "windows/popup/ProgramMoves.h"
 
+#include <QMargins>
 #include <QPointer>
 #include <QRectF>
 #include <QVariantAnimation>
@@ -45,7 +46,12 @@ public:
     void resizeGripDragged(const QPointF &startPoint, const QSizeF &startSize, const QPointF &pointer);
 
     const TranslationState &currentState() const { return m_currentState; }
-    QRectF frame() const { return QRectF(geometry()); }
+    // The popup's frame in global coordinates, which its sizing and placement rules compute. With a compositor
+    // the window is larger by the room its shadow takes.
+    QRectF frame() const;
+    // The visible card in global coordinates: the frame, less the strips above and below a card that is
+    // shorter than the frame.
+    QRectF cardFrame() const;
     QRectF lastSelectionRect() const { return m_lastSelectionRect; }
     bool isShowingOriginal() const { return m_isShowingOriginal; }
     bool userDidDrag() const { return m_userDidDrag; }
@@ -55,6 +61,8 @@ public:
     PopupResizeGrip *resizeGrip() const { return m_resizeGrip; }
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -70,6 +78,8 @@ private:
     std::optional<QRectF> screenFrame(const std::optional<ScreenRef> &screen) const;
     QRectF clampedToScreen(const QRectF &frame, const std::optional<ScreenRef> &screen) const;
     void layoutChildren();
+    void updateShape();
+    QRect cardRect() const; // in the window's coordinates
 
     TranslationPopupView *m_view = nullptr;
     QRectF m_lastSelectionRect;
@@ -84,6 +94,7 @@ private:
     QPointer<QVariantAnimation> m_animation;
     ProgramMoves m_programMoves;
     bool m_translucent = false;
+    QMargins m_shadowMargins;
     bool m_dragging = false;
     QPointF m_dragOffset;
 };

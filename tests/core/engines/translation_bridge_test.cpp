@@ -168,7 +168,8 @@ TEST(TranslationBridge, FailuresAreClassified)
         std::chrono::milliseconds timeout{30000}; // of the Apertium layer
     } cases[] = {
         {"source none, language not detectable", QStringLiteral("Hello"), std::nullopt, es, Kind::AutoDetectFailed, {}},
-        {"source none, detected, the pipeline fails", spanish, std::nullopt, en, Kind::AutoDetectFailed, {}},
+        // The language was detected: Apertium's failure must not read as a failed detection.
+        {"source none, detected, the pipeline fails", spanish, std::nullopt, en, Kind::TranslationFailed, failedDetail},
         {"source given, the pipeline fails", english, en, es, Kind::TranslationFailed, failedDetail},
         {"source given, the session hangs", QStringLiteral("Bonjour"), fr, es, Kind::TranslationFailed,
          QStringLiteral("The on-device translation did not answer within 1 seconds."), std::chrono::milliseconds(300)},

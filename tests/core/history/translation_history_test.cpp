@@ -270,7 +270,11 @@ TEST_F(TranslationHistory, AFailingSaveLeavesTheCallerUnharmedAndLosesNothing)
         const QStringList errors = log.lines(QtCriticalMsg);
         ASSERT_EQ(errors.size(), 1);
         EXPECT_TRUE(errors.first().startsWith(QStringLiteral("히스토리 저장 실패: "))) << qPrintable(errors.first());
-        EXPECT_EQ(log.lines(QtDebugMsg).filter(QStringLiteral("히스토리 기록 (성공)")).size(), 1);
+        // The record line must not read as a kept entry.
+        const QStringList recorded = log.lines(QtDebugMsg).filter(QStringLiteral("히스토리 기록"));
+        ASSERT_EQ(recorded.size(), 1);
+        EXPECT_TRUE(recorded.first().startsWith(QStringLiteral("히스토리 기록 (성공, 저장 실패로 메모리에만 보관): ")))
+            << qPrintable(recorded.first());
     }
     // The running program still lists the entry; the file does not hold it yet.
     ASSERT_EQ(history.recentRecords().size(), 1);
@@ -280,8 +284,12 @@ TEST_F(TranslationHistory, AFailingSaveLeavesTheCallerUnharmedAndLosesNothing)
 
     // Once the store takes writes again, the next save writes the waiting entry too.
     other.exec(QStringLiteral("DROP TRIGGER refuse"));
-    history.recordTranslationFailure(QStringLiteral("next"), QStringLiteral("Translation failed: x"),
-                                     QStringLiteral("fr"));
+    {
+        HistoryLog log;
+        history.recordTranslationFailure(QStringLiteral("next"), QStringLiteral("Translation failed: x"),
+                                         QStringLiteral("fr"));
+        EXPECT_EQ(log.lines(QtDebugMsg).filter(QStringLiteral("히스토리 기록 (실패): ")).size(), 1);
+    }
     EXPECT_EQ(other.count(), 2);
     EXPECT_EQ(history.recentRecords().size(), 2);
 }

@@ -58,9 +58,10 @@ TEST(LanguagePackManager, StatesFollowTheInstalledModesAndThePackageTable)
     } cases[] = {
         {"nothing installed", {}, {}, nullptr, nullptr},
         {"eng-spa", kEngSpa, {"en", "es"}, "en", "es"},
-        {"eng-spa and rus-ukr", both, {"en", "es", "ru", "uk"}, "en", "es"},
+        // Debian's Russian-Ukrainian data cannot translate: its modes count as not installed.
+        {"eng-spa and rus-ukr", both, {"en", "es"}, "en", "es"},
     };
-    const QStringList packaged = {"en", "es", "fr", "pt", "it", "ru", "uk"};
+    const QStringList packaged = {"en", "es", "fr", "pt", "it"};
     for (const Case &c : cases) {
         ApertiumFixture fixture(c.modes);
         fixture.makeCurrent();
@@ -103,8 +104,8 @@ TEST(LanguagePackManager, LogsEveryStateAfterARefresh)
     EXPECT_TRUE(log.lines().contains(QStringLiteral(
         "com.app.quillora.languagepack|debug|개별 언어 상태: ko=unsupported, en=installed, ja=unsupported, "
         "zh-Hans=unsupported, zh-Hant=unsupported, fr=available, de=unsupported, es=installed, pt=available, "
-        "it=available, ru=available, ar=unsupported, nl=unsupported, hi=unsupported, id=unsupported, "
-        "pl=unsupported, th=unsupported, tr=unsupported, uk=available, vi=unsupported")))
+        "it=available, ru=unsupported, ar=unsupported, nl=unsupported, hi=unsupported, id=unsupported, "
+        "pl=unsupported, th=unsupported, tr=unsupported, uk=unsupported, vi=unsupported")))
         << log.lines().join(QLatin1Char('\n')).toStdString();
 }
 
@@ -112,8 +113,8 @@ TEST(LanguagePackManager, PackagesComeFromTheBuiltInTable)
 {
     const std::pair<const char *, const char *> cases[] = {
         {"en", "apertium-eng-spa"}, {"es", "apertium-eng-spa"}, {"fr", "apertium-fr-es"},
-        {"pt", "apertium-es-pt"},   {"it", "apertium-spa-ita"}, {"ru", "apertium-rus-ukr"},
-        {"uk", "apertium-rus-ukr"}, {"ko", ""},                 {"de", ""},
+        {"pt", "apertium-es-pt"},   {"it", "apertium-spa-ita"}, {"ru", ""},
+        {"uk", ""},                 {"ko", ""},                 {"de", ""},
         {"apertium-fr-es; rm -rf /", ""},
     };
     for (const auto &[code, package] : cases)
@@ -146,11 +147,11 @@ TEST(LanguagePackManager, InstallRequestGoesToPackageKitOrNamesThePackage)
         EXPECT_EQ(manager.languageStatuses().size(), 20) << "a successful install refreshes the states";
 
         writePkcon(QStringLiteral("echo 'Not authorized'; exit 5"));
-        const auto failed = awaitResult(manager.requestInstall(QStringLiteral("ru")));
+        const auto failed = awaitResult(manager.requestInstall(QStringLiteral("pt")));
         ASSERT_TRUE(failed && !failed->ok());
         EXPECT_EQ(failed->error().localizedDescription(),
-                  QStringLiteral("The package \"apertium-rus-ukr\" could not be installed: PackageKit could not "
-                                 "install apertium-rus-ukr (exit status 5). Not authorized"));
+                  QStringLiteral("The package \"apertium-es-pt\" could not be installed: PackageKit could not "
+                                 "install apertium-es-pt (exit status 5). Not authorized"));
 
         const auto none = awaitResult(manager.requestInstall(QStringLiteral("ko")));
         ASSERT_TRUE(none && !none->ok());

@@ -208,6 +208,21 @@ TEST_F(CoordinatorTest, FailureMapping)
     }
 }
 
+TEST_F(CoordinatorTest, TheOcrDebugLineKeepsPercentSignsOfTheScreenText)
+{
+    QLoggingCategory::setFilterRules(QStringLiteral("com.app.quillora.translation.debug=true"));
+    LogCapture log;
+    coordinator.translateImage(image(), false);
+    processEvents();
+    ocr->calls.back().promise.resolve({QStringLiteral("50%2 off, %3 left, 100%"), std::nullopt, 0.5f});
+    processEvents();
+    QLoggingCategory::setFilterRules(QString());
+    const QStringList lines = log.lines().filter(QStringLiteral("OCR 결과"));
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines[0].endsWith(QStringLiteral("OCR 결과: \"50%2 off, %3 left, 100%\" (신뢰도: 0.500000, 언어: nil)")))
+        << lines[0].toStdString();
+}
+
 TEST_F(CoordinatorTest, MessagesFollowTheLanguageWhenPublished)
 {
     coordinator.translateText(QStringLiteral("x"));
@@ -220,7 +235,7 @@ TEST_F(CoordinatorTest, MessagesFollowTheLanguageWhenPublished)
     testsupport::clearAppLanguage();
 }
 
-TEST_F(CoordinatorTest, EqualStatesAreSilent)
+TEST_F(CoordinatorTest, EqualStatesAreSilentButReachTheListener)
 {
     coordinator.setState(State::completed({QStringLiteral("a"), QStringLiteral("same"), false, std::nullopt}));
     auto listener = listen(false);
@@ -235,7 +250,9 @@ TEST_F(CoordinatorTest, EqualStatesAreSilent)
     coordinator.setState(State::translating());
     processEvents();
     EXPECT_EQ(changed.count(), 3);
-    EXPECT_EQ(listener->seen, (QStringList{"completed", "failed", "idle", "translating"}));
+    // The listener gets every assignment, an unchanged one too.
+    EXPECT_EQ(listener->seen, (QStringList{"completed", "completed", "failed", "failed", "idle", "idle", "translating",
+                                           "translating"}));
     EXPECT_EQ(coordinator.state().debugName(), "translating");
 }
 

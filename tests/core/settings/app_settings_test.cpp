@@ -3,6 +3,9 @@
 #include "core/settings/SupportedLanguage.h"
 #include "platform/preferences/Preferences.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QMetaProperty>
 #include <QSettings>
 #include <QSignalSpy>
@@ -16,8 +19,21 @@ namespace {
 
 QSettings rawStore()
 {
-    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Quillora"),
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Quillora"),
                      QStringLiteral("Quillora"));
+}
+
+QString configFolder()
+{
+    return qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/Quillora");
+}
+
+void writeFile(const QString &path, const QByteArray &content)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    file.write(content);
 }
 
 class AppSettingsTest : public ::testing::Test {
@@ -231,6 +247,36 @@ TEST_F(AppSettingsTest, WritesStoreWhatReadsBack)
     EXPECT_FALSE(settings.ocrTextPreprocessing());
     settings.setTargetLanguageCode(QString());
     EXPECT_EQ(settings.targetLanguageCode(), QString());
+}
+
+TEST_F(AppSettingsTest, TheDocumentedFileIsTheOneRead)
+{
+    const QString conf = configFolder() + QStringLiteral("/Quillora.conf");
+    const QString ini = configFolder() + QStringLiteral("/Quillora.ini");
+    EXPECT_EQ(Preferences::filePath(), conf);
+
+    struct Case {
+        const char *name;
+        QString path;
+        QString expected;
+    } cases[] = {
+        {"a user edits Quillora.conf by hand", conf, QStringLiteral("fr")},
+        {"an earlier build's Quillora.ini is taken over, nothing lost", ini, QStringLiteral("de")},
+    };
+    for (const Case &c : cases) {
+        QFile::remove(conf);
+        QFile::remove(ini);
+        writeFile(c.path, "[General]\ncom.quillora.targetLanguageCode=" + c.expected.toUtf8() + "\n");
+        EXPECT_EQ(AppSettings::shared().targetLanguageCode(), c.expected) << c.name;
+        EXPECT_TRUE(QFile::exists(conf)) << c.name;
+        EXPECT_FALSE(QFile::exists(ini)) << c.name;
+    }
+
+    // A .conf file that exists wins over a stray .ini file, which is left alone.
+    writeFile(ini, "[General]\ncom.quillora.targetLanguageCode=ja\n");
+    EXPECT_EQ(AppSettings::shared().targetLanguageCode(), QStringLiteral("de"));
+    EXPECT_TRUE(QFile::exists(ini));
+    QFile::remove(ini);
 }
 
 TEST(SupportedLanguages, TableOrderAndNames)

@@ -1,6 +1,8 @@
 #include "ApertiumFixture.h"
+#include "QtPrinters.h"
 #include "AwaitResult.h"
 #include "platform/apertium/ApertiumModeTable.h"
+#include "platform/apertium/ApertiumOutput.h"
 #include "platform/apertium/ApertiumTranslator.h"
 
 #include "TestSupport.h"
@@ -61,13 +63,20 @@ TEST(ApertiumModeTable, ModeNamesComeFromTheTableAndTheInstalledModes)
     } cases[] = {
         {"en", "es", "eng-spa"}, {"es", "en", "spa-eng"}, {"es", "fr", "es-fr"},   {"fr", "es", "fr-es"},
         {"es", "pt", "es-pt"},   {"pt", "es", "pt-es"},   {"es", "it", "spa-ita"}, {"it", "es", "ita-spa"},
-        {"ru", "uk", "rus-ukr"}, {"uk", "ru", "ukr-rus"}, {"en", "ko", ""},        {"en", "en", ""},
+        {"ru", "uk", ""},        {"uk", "ru", ""},        {"en", "ko", ""},        {"en", "en", ""},
         {"en", "fr", ""},        {"xx", "es", ""},
     };
     for (const Case &c : cases) {
         const auto mode = ApertiumModeTable::modeFor(installed, QLatin1String(c.from), QLatin1String(c.to));
         EXPECT_EQ(mode.value_or(QString()), QLatin1String(c.mode)) << c.from << "->" << c.to;
     }
+    // Debian's Russian-Ukrainian data crashes its tagger and answers nothing: it counts as not installed.
+    ASSERT_TRUE(QFile::exists(ApertiumModeTable::modeFilePath(kDebian, QStringLiteral("rus-ukr"))));
+    ApertiumTranslator translator;
+    const auto empty = awaitResult(translator.translateWithCommand(kDebian, QStringLiteral("rus-ukr"),
+                                                                   QStringLiteral("Привет, как дела?")));
+    ASSERT_TRUE(empty && !empty->ok()) << "the broken pair still gives no translation";
+    EXPECT_EQ(empty->error().as<PlatformError>()->code(), ApertiumTranslator::kNoOutputCode);
     // A mode file whose name is no pair of the table is never chosen ("es-pt_BR" is a variant of es-pt).
     ApertiumFixture fixture({{QStringLiteral("es-pt_BR"), QStringLiteral("cat")}});
     EXPECT_FALSE(ApertiumModeTable::modeFor(ApertiumModeTable::installedModes(fixture.path()), QStringLiteral("es"),
@@ -152,4 +161,103 @@ TEST(ApertiumTranslator, FailuresOfFixtureModes)
     EXPECT_EQ(platform->code(), ApertiumTranslator::kTimeoutCode);
     EXPECT_EQ(platform->localizedDescription(),
               QStringLiteral("The on-device translation did not answer within 1 seconds."));
+}
+
+namespace {
+
+// The processes below `pid`, from the kernel's lists of each thread's children.
+QList<qint64> descendants(qint64 pid)
+{
+    QList<qint64> found;
+    const QStringList tasks = QDir(QStringLiteral("/proc/%1/task").arg(pid)).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &task : tasks) {
+        QFile children(QStringLiteral("/proc/%1/task/%2/children").arg(pid).arg(task));
+        if (!children.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray &child : children.readAll().split(' ')) {
+            if (child.trimmed().isEmpty())
+                continue;
+            const qint64 childPid = child.trimmed().toLongLong();
+            found << childPid << descendants(childPid);
+        }
+    }
+    return found;
+}
+
+// Our own running process named `name` (the kernel's 15-character command name).
+qint64 ownProcessNamed(const QByteArray &name)
+{
+    for (const qint64 pid : descendants(QCoreApplication::applicationPid())) {
+        QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
+        if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == name.left(15))
+            return pid;
+    }
+    return 0;
+}
+
+} // namespace
+
+TEST(ApertiumTranslator, AStageThatEndsEndsThePipelineAndItsRequest)
+{
+    ApertiumTranslator translator;
+    translator.setTimeout(std::chrono::seconds(20));
+    ASSERT_EQ(translated(translator.translate(kDebian, QStringLiteral("eng-spa"), QStringLiteral("Hello"))),
+              QStringLiteral("Hola"));
+    const qint64 tagger = ownProcessNamed("apertium-tagger");
+    ASSERT_GT(tagger, 0);
+
+    // The middle stage dies; the request sent right after must fail at once, not wait for the timeout.
+    ::kill(pid_t(tagger), SIGKILL);
+    const auto failed = awaitResult(translator.translate(kDebian, QStringLiteral("eng-spa"), QStringLiteral("Thank you")));
+    ASSERT_TRUE(failed && !failed->ok());
+    EXPECT_EQ(failed->error().as<PlatformError>()->code(), ApertiumTranslator::kStoppedCode)
+        << failed->error().localizedDescription().toStdString();
+    EXPECT_EQ(failed->error().localizedDescription(), QStringLiteral("The on-device translation stopped unexpectedly."));
+    EXPECT_EQ(translator.runningPipelineCount(), 0);
+
+    EXPECT_EQ(translated(translator.translate(kDebian, QStringLiteral("eng-spa"), QStringLiteral("Goodbye"))),
+              QStringLiteral("Adiós")) << "the next request starts a fresh pipeline";
+    EXPECT_EQ(translator.runningPipelineCount(), 1);
+}
+
+TEST(ApertiumTranslator, OutputGetsTheInputsWhiteSpaceBack)
+{
+    // Apertium drops the subject of "It is" and leaves its blank behind (" Es una verdad  universalmente").
+    ApertiumTranslator translator;
+    const struct {
+        const char *input, *expected;
+    } real[] = {
+        {"It is a truth universally acknowledged.", "Es una verdad universalmente reconoció."},
+        {"Hello\nIt is true.\n", "Hola\nEs cierto.\n"},
+    };
+    for (const auto &c : real)
+        EXPECT_EQ(translated(translator.translate(kDebian, QStringLiteral("eng-spa"), QString::fromUtf8(c.input))),
+                  QString::fromUtf8(c.expected))
+            << c.input;
+
+    const struct {
+        const char *name, *input, *output, *expected;
+    } cases[] = {
+        {"outer blanks of the input come back", "  Hi there\t", " Hola  allí", "  Hola allí\t"},
+        {"doubled spaces the input had stay", "a  b", " x  y ", "x  y"},
+        {"each line keeps its own indentation", "  one\ntwo ", " uno\n  dos", "  uno\ndos "},
+        {"a different number of lines: the text's outer blanks only", "one two", " uno\n dos ", "uno\n dos"},
+        {"blank output is left alone", "Hi", "  ", "  "},
+        {"empty input, empty output", "", "", ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ApertiumOutput::tidied(QString::fromUtf8(c.input), QString::fromUtf8(c.output)),
+                  QString::fromUtf8(c.expected))
+            << c.name;
+
+    const struct {
+        const char *input, *output;
+        bool missing;
+    } answers[] = {
+        {"Привет", "", true}, {"Привет", " \n", true}, {"Привет", "Привіт", false},
+        {" ", " ", false},    {"", "", false},         {"123 - 45", "", false},
+    };
+    for (const auto &c : answers)
+        EXPECT_EQ(ApertiumOutput::isMissing(QString::fromUtf8(c.input), QString::fromUtf8(c.output)), c.missing)
+            << c.input << " -> [" << c.output << "]";
 }

@@ -103,8 +103,14 @@ TEST_F(GlobalShortcutsTest, DefaultsUntilTheUserChoosesAndTheStoredForm)
     EXPECT_EQ(shortcuts->combination(QStringLiteral("translate")), kAltShiftE);
     EXPECT_EQ(changes, 3);
 
+    LogCapture log;
     Preferences::setText(QStringLiteral("com.quillora.shortcut.translate"), QStringLiteral("Ctrl+A, B"));
-    EXPECT_EQ(shortcuts->combination(QStringLiteral("translate")), kAltShiftE) << "unreadable: the default";
+    for (int read = 0; read < 8; ++read) // grabs and key presses read it again and again
+        EXPECT_EQ(shortcuts->combination(QStringLiteral("translate")), kAltShiftE) << "unreadable: the default";
+    EXPECT_EQ(log.lines().filter(QStringLiteral("unreadable stored shortcut")).size(), 1) << "said once";
+    Preferences::setText(QStringLiteral("com.quillora.shortcut.translate"), QStringLiteral("Ctrl+B, C"));
+    shortcuts->combination(QStringLiteral("translate"));
+    EXPECT_EQ(log.lines().filter(QStringLiteral("unreadable stored shortcut")).size(), 2) << "a new text is said again";
 }
 
 TEST_F(GlobalShortcutsTest, EveryActionRunsQueuedAtEachReleaseAndOnlyThen)

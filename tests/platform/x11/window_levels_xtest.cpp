@@ -72,3 +72,32 @@ TEST(WindowLevelsOnX11, NormalWindowsGoBackFloatingAndTransparentOnesStay)
     EXPECT_GT(stackPosition(transparent), stackPosition(settings)) << "the transparent window kept its place";
     EXPECT_GE(stackPosition(transparent), transparentBefore - 1);
 }
+
+TEST(WindowLevelsOnX11, NormalWindowsKeepTheirOrderAmongThemselves)
+{
+    if (!testsupport::inDesktopSession())
+        GTEST_SKIP() << "needs the private desktop session";
+    const DesktopInputLock input;
+    ASSERT_TRUE(input.isLocked());
+    QWidget other; // stands for another program's window above ours
+    WindowLevels::apply(&other, WindowLevels::Level::Floating);
+    // Made in one order, stacked in another: the history window above the settings window above the about one.
+    QWidget history, about, settings;
+    showAt(history, 60);
+    showAt(about, 120);
+    showAt(settings, 180);
+    showAt(other, 240);
+    about.raise();
+    settings.raise();
+    history.raise();
+    other.raise();
+    testsupport::processEvents();
+    ASSERT_LT(stackPosition(about), stackPosition(settings));
+    ASSERT_LT(stackPosition(settings), stackPosition(history));
+
+    WindowLevels::sendNormalWindowsBack();
+    testsupport::processEvents();
+    EXPECT_LT(stackPosition(about), stackPosition(settings)) << "the order among our windows changed";
+    EXPECT_LT(stackPosition(settings), stackPosition(history)) << "the order among our windows changed";
+    EXPECT_LT(stackPosition(history), stackPosition(other)) << "and all of them went back";
+}

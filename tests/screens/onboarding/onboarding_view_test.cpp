@@ -322,7 +322,8 @@ TEST_F(Wizard, PickerStoresTheChoiceAtOnceAndShowsItsPackState)
     } cases[] = {
         {"es", "statusNotInstalled", "downloadButton"},
         {"de", "statusNoOnDevicePack", "getStartedButton"},
-        {"uk", "statusNotInstalled", "downloadButton"},
+        {"pt", "statusNotInstalled", "downloadButton"},
+        {"uk", "statusNoOnDevicePack", "getStartedButton"}, // Debian's Russian-Ukrainian data cannot translate
     };
     for (const Case &c : cases) {
         choose(QString::fromLatin1(c.code));
@@ -398,9 +399,9 @@ TEST_F(Wizard, ACompletedInstallCountsOnlyForItsLanguage)
     child<QPushButton>("downloadButton")->click();
     ASSERT_TRUE(waitFor([&] { return !view.isDownloading(); }, 10000));
     ASSERT_TRUE(view.downloadCompleted());
-    choose(QStringLiteral("ru"));
+    choose(QStringLiteral("fr"));
     EXPECT_FALSE(view.downloadCompleted());
-    EXPECT_TRUE(shown("statusNotInstalled")) << "Russian's pack is still missing, whatever Spanish's install did";
+    EXPECT_TRUE(shown("statusNotInstalled")) << "French's pack is still missing, whatever Spanish's install did";
     EXPECT_TRUE(shown("downloadButton"));
 }
 

@@ -6,6 +6,7 @@
 #include "shell/permissions/PermissionRequestView.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
@@ -89,16 +90,49 @@ TEST_F(PermissionPanelsTest, EachIsShownOnceCentredOnTheMainScreen)
         EXPECT_EQ(p.slot(), first) << p.name << ": a later call neither rebuilds nor adds a panel";
         EXPECT_EQ(first->view()->title(), p.title) << p.name;
         const QRect card = first->cardGeometry();
-        EXPECT_GE(card.width(), PermissionPanel::kCardWidth) << p.name;
-        EXPECT_GE(card.height(), PermissionPanel::kCardHeight) << p.name;
+        EXPECT_EQ(card.size(), QSize(PermissionPanel::kCardWidth, PermissionPanel::kCardHeight)) << p.name;
         EXPECT_NEAR(QRectF(card).center().x(), screenCentre.x(), 1.0) << p.name;
         EXPECT_NEAR(QRectF(card).center().y(), screenCentre.y(), 1.0) << p.name;
         EXPECT_TRUE(first->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) << p.name;
         EXPECT_TRUE(first->testAttribute(Qt::WA_ShowWithoutActivating)) << p.name;
     }
-    // Both at once: two panels at the same place.
+    // Both at once: two panels at the same place, neither sticking out from under the other.
     ASSERT_NE(kPanels[0].slot(), kPanels[1].slot());
-    EXPECT_EQ(kPanels[0].slot()->geometry().center(), kPanels[1].slot()->geometry().center());
+    EXPECT_EQ(kPanels[0].slot()->cardGeometry(), kPanels[1].slot()->cardGeometry());
+}
+
+TEST_F(PermissionPanelsTest, TextsFitTheCardInBothLanguages)
+{
+    const QString shots = QStringLiteral(QUILLORA_BINARY_DIR) + QStringLiteral("/shots");
+    QDir().mkpath(shots);
+    for (const char *language : {"en", "ko"}) {
+        testsupport::setAppLanguage(QString::fromLatin1(language));
+        for (const Panel &p : kPanels) {
+            p.show();
+            PermissionPanel *panel = p.slot();
+            ASSERT_NE(panel, nullptr);
+            testsupport::processEvents();
+            const QRect card = panel->cardGeometry();
+            EXPECT_EQ(card.size(), QSize(360, 180)) << p.name << " " << language;
+            // Every text and button lies inside the card at its full height: nothing is cut.
+            for (QWidget *child : panel->view()->findChildren<QWidget *>()) {
+                if (!child->isVisible())
+                    continue;
+                const QRect inCard(child->mapTo(panel->view(), QPoint(0, 0)), child->size());
+                EXPECT_TRUE(panel->view()->rect().contains(inCard))
+                    << p.name << " " << language << ": " << child->metaObject()->className();
+                const int needed = child->hasHeightForWidth() ? child->heightForWidth(child->width())
+                                                              : child->minimumSizeHint().height();
+                EXPECT_GE(child->height(), needed) << p.name << " " << language << ": "
+                                                   << child->metaObject()->className() << " is cut";
+            }
+            panel->grab().save(shots + QStringLiteral("/permission-%1-%2.png")
+                                           .arg(QString::fromLatin1(p.name).replace(QLatin1Char(' '), QLatin1Char('-')),
+                                                QLatin1String(language)));
+            panel->view()->closeButton()->click();
+        }
+    }
+    testsupport::clearAppLanguage();
 }
 
 TEST_F(PermissionPanelsTest, OpenSettingsKeepsThePanelAndCloseEmptiesTheSlot)

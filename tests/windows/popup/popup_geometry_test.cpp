@@ -99,6 +99,9 @@ TEST(PopupGeometry, Heights)
         {"long translation and original: 614 capped", completedHeight(big, big, 1), 600},
         {"original rounded up", completedHeight(20, 50.5, 1), 20 + 84 + 51 + 30},
         {"original capped at 200", completedHeight(20, 250, 1), 20 + 84 + 200 + 30},
+        {"the layout's own header height, rounded up", completedHeight(20, 50, 1, 35.5), 20 + 84 + 50 + 36},
+        {"the low-confidence notice outside the translation's cap", completedHeight(big, std::nullopt, 1, 30, 22.5),
+         300 + 84 + 23},
         {"scale 2: floor 200", completedHeight(10, std::nullopt, 2), 200},
         {"scale 2: translation under its cap 600", completedHeight(500, std::nullopt, 2), 584},
         {"scale 2: total cap stays 600", completedHeight(big, std::nullopt, 2), 600},
@@ -123,7 +126,10 @@ TEST(PopupGeometry, OriginForSelection)
         {"relative to its screen", kSecondScreen, {100, 100, 200, 50}, size, {2020, 158}},
         {"bottom exactly on the screen edge stays below", kScreen, {100, 838, 200, 50}, size, {100, 896}},
         {"one pixel more goes 8 above", kScreen, {100, 839, 200, 50}, size, {100, 839 - 8 - 184}},
-        {"above may pass the top edge", kScreen, {100, 20, 200, 1000}, {320, 600}, {100, 20 - 8 - 600}},
+        // No room below or above: the first line must not leave the screen's top edge.
+        {"a selection of the whole screen: 8 inside the top", kScreen, {0, 0, 1920, 1080}, size, {0, 8}},
+        {"a tall selection near the top: 8 inside the top", kScreen, {100, 20, 200, 1000}, {320, 600}, {100, 8}},
+        {"above touching the top edge exactly: kept", kScreen, {100, 192, 200, 700}, size, {100, 0}},
         {"right edge crossed: 8 inside", kScreen, {1700, 100, 220, 50}, size, {1920 - 320 - 8, 158}},
         {"right edge reached exactly: kept", kScreen, {1600, 100, 220, 50}, size, {1600, 158}},
         {"right edge of the second screen", kSecondScreen, {1200, 100, 80, 50}, size, {3200 - 320 - 8, 158}},
@@ -151,6 +157,8 @@ TEST(PopupGeometry, ClampToScreen)
         {"left edge 8 inside: 8", {8, 100, 320, 184}, {8, 100, 320, 184}},
         {"left of the screen: 8 inside", {-20, 100, 320, 184}, {8, 100, 320, 184}},
         {"wider than the screen: the left rule wins", {0, 100, 2000, 184}, {8, 100, 2000, 184}},
+        {"top at the screen's top: kept", {100, 0, 320, 184}, {100, 0, 320, 184}},
+        {"above the screen: 8 inside the top", {100, -30, 320, 184}, {100, 8, 320, 184}},
     };
     for (const auto &c : cases)
         EXPECT_EQ(clampPopupFrameToScreen(c.frame, kScreen), c.clamped) << c.name << " got " << show(clampPopupFrameToScreen(c.frame, kScreen));

@@ -21,7 +21,9 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QPointer>
 #include <QTest>
+#include <QVariantAnimation>
 #include <QTextEdit>
 
 #include <gtest/gtest.h>
@@ -72,6 +74,13 @@ protected:
     ScreenRef m_screen;
 };
 
+// The grip's place: the bottom-right 16 x 16 of the visible card, in the window's coordinates.
+QRect gripAtCardCorner(const TranslationPopupWindow &popup)
+{
+    const QRect card = popup.cardFrame().toRect().translated(-popup.geometry().topLeft());
+    return QRect(card.right() + 1 - 16, card.bottom() + 1 - 16, 16, 16);
+}
+
 } // namespace
 
 TEST_F(TranslationPopupTest, ShowsUpdatesTogglesAndResizes)
@@ -83,7 +92,11 @@ TEST_F(TranslationPopupTest, ShowsUpdatesTogglesAndResizes)
     ASSERT_TRUE(popup.isVisible());
     EXPECT_EQ(popup.frame(), QRectF(screen.x() + 100, screen.y() + 158, 320, 100));
     ASSERT_NE(popup.resizeGrip(), nullptr);
-    EXPECT_EQ(popup.resizeGrip()->geometry(), QRect(304, 84, 16, 16));
+    const QRectF progressCard = popup.cardFrame();
+    EXPECT_TRUE(popup.frame().contains(progressCard)) << show(progressCard);
+    EXPECT_LT(progressCard.height(), popup.frame().height()) << "the progress card is shorter than its frame";
+    EXPECT_LE(std::abs(progressCard.center().y() - popup.frame().center().y()), 1) << "and centred in it";
+    EXPECT_EQ(popup.resizeGrip()->geometry(), gripAtCardCorner(popup));
     EXPECT_FALSE(popup.userDidDrag()) << "the program's own placement is no drag";
 
     popup.updatePopup(TranslationState::translating(), m_screen, selection);
@@ -122,12 +135,20 @@ TEST_F(TranslationPopupTest, ShowsUpdatesTogglesAndResizes)
     auto *showOriginal = popup.view()->findChild<QCheckBox *>(QStringLiteral("showOriginal"));
     QTest::mouseClick(showOriginal, Qt::LeftButton, {}, QPoint(4, showOriginal->height() / 2));
     ASSERT_TRUE(popup.isShowingOriginal());
+    const double header = popup.view()->originalHeaderAllowance();
+    EXPECT_GT(header, 30) << "the layout's divider, header and spacing take more than the fixed 30";
     const QSizeF withOriginal(320, std::min(600.0, std::min(300.0, textHeight(translated, 320)) + 84
-                                                       + std::min(200.0, textHeight(source, 320)) + 30));
+                                                       + std::min(200.0, textHeight(source, 320)) + std::ceil(header)));
     EXPECT_EQ(popup.frame(), QRectF(PopupGeometry::popupOriginForSelection(screen, selection, withOriginal), withOriginal))
         << show(popup.frame());
     EXPECT_TRUE(popup.view()->findChild<QWidget *>(QStringLiteral("originalBlock"))->isVisible());
-    EXPECT_EQ(popup.view()->findChild<QTextEdit *>(QStringLiteral("sourceText"))->toPlainText(), source);
+    auto *sourceText = popup.view()->findChild<QTextEdit *>(QStringLiteral("sourceText"));
+    EXPECT_EQ(sourceText->toPlainText(), source);
+    testsupport::processEvents();
+    // Each text gets the height it needs: no scroll bar, no cut line, in either area.
+    EXPECT_EQ(sourceText->verticalScrollBar()->maximum(), 0) << "the original's lines all show";
+    EXPECT_GE(sourceText->viewport()->height(), int(textHeight(source, 320)));
+    EXPECT_EQ(translatedText->verticalScrollBar()->maximum(), 0) << "the translation keeps its lines";
 
     // The grip: pressed and dragged by (60, 40).
     const QRectF beforeResize = popup.frame();
@@ -140,7 +161,8 @@ TEST_F(TranslationPopupTest, ShowsUpdatesTogglesAndResizes)
     EXPECT_EQ(popup.frame(), resized) << show(popup.frame());
     EXPECT_TRUE(popup.userDidResize());
     EXPECT_FALSE(popup.userDidDrag());
-    EXPECT_EQ(grip->geometry(), QRect(int(resized.width()) - 16, int(resized.height()) - 16, 16, 16));
+    EXPECT_EQ(grip->geometry(), gripAtCardCorner(popup));
+    EXPECT_EQ(popup.cardFrame(), resized) << "a completed card fills its frame";
 
     // After a resize an update replaces only the content.
     const QString other = QStringLiteral("Another translation");
@@ -207,6 +229,37 @@ TEST_F(TranslationPopupTest, FontScaleTwoDoublesTheStateHeights)
     const double height = std::min(600.0, std::max(screen.y() + screen.height() - 8 - (screen.y() + 108), 100.0));
     EXPECT_EQ(popup.frame(), QRectF(screen.x() + 100, screen.y() + 108, 480, height)) << show(popup.frame());
     AppSettings::shared().setPopupFontSize(13);
+}
+
+TEST_F(TranslationPopupTest, OneRefreshWithStateAndAutoCopyAndRepeatedUpdatesWhileAnimating)
+{
+    const QRectF selection(100, 100, 200, 50);
+    const QString text = QStringLiteral("one\ntwo\nthree\nfour");
+    {
+        // The shell copied already when the first completed state arrives: the feedback shows, not "Copy".
+        TranslationPopupWindow popup;
+        popup.showPopup(TranslationState::translating(), m_screen, selection);
+        popup.setAutoCopied(true);
+        popup.updatePopup(completed(text, QStringLiteral("eins")), m_screen, selection);
+        EXPECT_TRUE(popup.view()->didCopy());
+        EXPECT_EQ(popup.view()->findChild<QPushButton *>(QStringLiteral("copy"))->text(), QStringLiteral("Copied"));
+    }
+    {
+        // The same update twice during the size animation: one animation, to one target.
+        AccessibilityPrefs::setReduceMotionOverride(false);
+        TranslationPopupWindow popup;
+        popup.showPopup(TranslationState::translating(), m_screen, selection);
+        popup.updatePopup(completed(text, QStringLiteral("eins")), m_screen, selection);
+        ASSERT_TRUE(popup.isUpdatingPosition());
+        QTest::qWait(60);
+        const QPointer<QVariantAnimation> running = popup.findChild<QVariantAnimation *>();
+        ASSERT_TRUE(running);
+        popup.updatePopup(completed(text, QStringLiteral("eins")), m_screen, selection);
+        EXPECT_TRUE(running && running->state() == QAbstractAnimation::Running)
+            << "the second update started the animation again";
+        ASSERT_TRUE(testsupport::waitFor([&] { return !popup.isUpdatingPosition(); }));
+        EXPECT_EQ(popup.frame().size(), popup.computePopupSize(popup.currentState(), false));
+    }
 }
 
 TEST(ProgramMoves, LateNoticesOfProgramMovesAreKnownForOneSecond)

@@ -3,6 +3,7 @@
 // told apart from a real drag by the pointer.
 #include "core/settings/AppSettings.h"
 #include "platform/accessibility/AccessibilityPrefs.h"
+#include "platform/monitors/GlobalClickMonitor.h"
 #include "platform/screens/Screens.h"
 #include "platform/x11/Compositor.h"
 #include "windows/card/PopupCard.h"
@@ -14,13 +15,22 @@
 #include "DesktopInputLock.h"
 #include "TestSupport.h"
 
+#include "core/engines/TranslationError.h"
+
+#include <QAbstractNativeEventFilter>
 #include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QScrollBar>
+#include <QTextEdit>
 #include <QProcess>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QWindow>
+
+#include <QtGui/qguiapplication_platform.h>
+
+#include <xcb/xcb.h>
 
 #include <gtest/gtest.h>
 
@@ -173,6 +183,202 @@ TEST_P(PopupOnX11, AnimatedProgramMovesAreNoDragButThePointerIs)
     ASSERT_TRUE(testsupport::waitFor([&] { return popup.userDidDrag(); }));
     EXPECT_TRUE(testsupport::waitFor([&] { return popup.frame().topLeft() == settled.topLeft() + QPointF(-40, -60); }))
         << popup.frame().x() << "," << popup.frame().y();
+}
+
+namespace {
+
+// The frame a window of ours has when the X server reports it mapped, read at that moment.
+class MapWatcher : public QAbstractNativeEventFilter {
+public:
+    explicit MapWatcher(const QWidget *window) : m_window(window) { qApp->installNativeEventFilter(this); }
+    ~MapWatcher() override { qApp->removeNativeEventFilter(this); }
+    std::optional<QRect> mappedAt() const { return m_mappedAt; }
+
+    bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
+    {
+        if (type != "xcb_generic_event_t" || m_mappedAt)
+            return false;
+        const auto *event = static_cast<xcb_generic_event_t *>(message);
+        if ((event->response_type & 0x7f) != XCB_MAP_NOTIFY)
+            return false;
+        const auto *map = reinterpret_cast<const xcb_map_notify_event_t *>(event);
+        if (!m_window->testAttribute(Qt::WA_WState_Created) || map->window != xcb_window_t(m_window->winId()))
+            return false;
+        auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        xcb_connection_t *c = x11->connection();
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+        auto *geometry = xcb_get_geometry_reply(c, xcb_get_geometry(c, map->window), nullptr);
+        auto *place = xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, map->window, root, 0, 0), nullptr);
+        if (geometry && place)
+            m_mappedAt = QRect(place->dst_x, place->dst_y, geometry->width, geometry->height);
+        free(geometry);
+        free(place);
+        return false;
+    }
+
+private:
+    const QWidget *m_window;
+    std::optional<QRect> m_mappedAt;
+};
+
+} // namespace
+
+TEST_P(PopupOnX11, EveryStateShowsOnlyItsCardAndItsShadowOutside)
+{
+    if (!testsupport::inDesktopSession())
+        GTEST_SKIP() << "needs the private desktop session";
+    const bool withCompositor = GetParam();
+    CompositorProcess compositor;
+    if (withCompositor && !compositor.start())
+        GTEST_SKIP() << "xcompmgr is not available";
+    AccessibilityPrefs::setReduceMotionOverride(true);
+    AccessibilityPrefs::setReduceTransparencyOverride(false);
+    const std::optional<ScreenRef> screen = Screens::primary();
+    ASSERT_TRUE(screen);
+    QWidget backdrop;
+    backdrop.setAutoFillBackground(true);
+    QPalette palette;
+    palette.setColor(QPalette::Window, kBackdrop);
+    backdrop.setPalette(palette);
+    backdrop.setGeometry(screen->geometry.toRect());
+    backdrop.show();
+    ASSERT_TRUE(testsupport::waitFor([&] { return backdrop.windowHandle()->isExposed(); }));
+    ASSERT_TRUE(testsupport::waitFor([&] { return near(grabScreen().pixel(20, 20), kBackdrop); }));
+
+    const struct {
+        const char *name;
+        TranslationState state;
+    } cases[] = {
+        {"recognizing", TranslationState::recognizing()},
+        {"translating", TranslationState::translating()},
+        {"failed", TranslationState::failed(QStringLiteral("No text selected"))},
+        {"auto-detect-failed", TranslationState::failed(TranslationError::autoDetectMessage())},
+        {"completed", completedState()},
+    };
+    const QString shots = QStringLiteral(QUILLORA_BINARY_DIR) + QStringLiteral("/shots");
+    const bool keepShots = QDir().mkpath(shots);
+    for (const char *language : {"en", "ko"})
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + language);
+        testsupport::setAppLanguage(QString::fromLatin1(language));
+        TranslationPopupWindow popup;
+        MapWatcher watcher(&popup);
+        popup.showPopup(c.state, screen, QRectF(300, 200, 400, 60));
+        ASSERT_TRUE(testsupport::waitFor([&] { return popup.windowHandle()->isExposed(); }));
+        ASSERT_TRUE(watcher.mappedAt());
+        EXPECT_EQ(*watcher.mappedAt(), popup.geometry()) << "the window is mapped where it belongs, not moved there";
+
+        const QRect frame = popup.frame().toRect();
+        const QRect card = popup.cardFrame().toRect();
+        EXPECT_EQ(frame.topLeft().x(), 300);
+        const QColor cardColour = popup.view()->palette().color(QPalette::Window);
+        const QPoint inside(card.center().x(), card.top() + 6);
+        ASSERT_TRUE(testsupport::waitFor([&] { return !near(grabScreen().pixel(inside), kBackdrop, 30); }));
+        testsupport::processEvents();
+        const QImage shot = grabScreen();
+        if (keepShots)
+            shot.copy(frame.adjusted(-30, -30, 30, 30))
+                .save(shots + QStringLiteral("/popup-%1-%2-compositor-%3.png")
+                                  .arg(QLatin1String(c.name), withCompositor ? QStringLiteral("with") : QStringLiteral("without"),
+                                       QLatin1String(language)));
+
+        // Above and below a card shorter than its frame, and at the card's rounded corners: the backdrop.
+        if (card.top() > frame.top()) {
+            EXPECT_TRUE(near(shot.pixel(frame.center().x(), frame.top()), kBackdrop, 40))
+                << "strip above: " << qPrintable(QColor(shot.pixel(frame.center().x(), frame.top())).name());
+        }
+        // Below the card the shadow darkens the backdrop with a compositor, but never to black.
+        const auto besideBelow = [&](QRgb pixel) {
+            return withCompositor ? qBlue(pixel) > 100 && qBlue(pixel) <= kBackdrop.blue() + 4 : near(pixel, kBackdrop);
+        };
+        if (card.bottom() < frame.bottom()) {
+            EXPECT_TRUE(besideBelow(shot.pixel(frame.center().x(), frame.bottom())))
+                << "strip below: " << qPrintable(QColor(shot.pixel(frame.center().x(), frame.bottom())).name());
+        }
+        EXPECT_TRUE(near(shot.pixel(card.topLeft()), kBackdrop, 40))
+            << "corner: " << qPrintable(QColor(shot.pixel(card.topLeft())).name());
+        EXPECT_TRUE(besideBelow(shot.pixel(card.bottomRight())))
+            << "bottom corner: " << qPrintable(QColor(shot.pixel(card.bottomRight())).name());
+        EXPECT_TRUE(near(shot.pixel(inside), cardColour, 30)) << "card: " << qPrintable(QColor(shot.pixel(inside)).name());
+
+        // The shadow lies outside the card: darker backdrop just below it with a compositor, none without.
+        const QRgb below = shot.pixel(card.center().x(), card.bottom() + 4);
+        if (withCompositor) {
+            EXPECT_LT(qBlue(below), kBackdrop.blue() - 10) << "shadow: " << qPrintable(QColor(below).name());
+            EXPECT_GT(qBlue(below), 100) << "a shadow, not a black strip: " << qPrintable(QColor(below).name());
+        } else {
+            EXPECT_TRUE(near(below, kBackdrop)) << "no shadow without a compositor: " << qPrintable(QColor(below).name());
+        }
+        if (c.state.isCompleted()) {
+            auto *text = popup.view()->findChild<QTextEdit *>(QStringLiteral("translatedText"));
+            ASSERT_TRUE(text);
+            EXPECT_EQ(text->verticalScrollBar()->maximum(), 0) << "the low-confidence notice cut the translation";
+        }
+        popup.close();
+        testsupport::processEvents();
+    }
+    testsupport::clearAppLanguage();
+}
+
+TEST_P(PopupOnX11, APressBesideTheCardIsOutside)
+{
+    if (!testsupport::inDesktopSession())
+        GTEST_SKIP() << "needs the private desktop session";
+    CompositorProcess compositor;
+    if (GetParam() && !compositor.start())
+        GTEST_SKIP() << "xcompmgr is not available";
+    AccessibilityPrefs::setReduceMotionOverride(true);
+    const std::optional<ScreenRef> screen = Screens::primary();
+    ASSERT_TRUE(screen);
+    QWidget below;
+    below.setGeometry(200, 100, 700, 500);
+    below.show();
+    ASSERT_TRUE(testsupport::waitFor([&] { return below.windowHandle()->isExposed(); }));
+
+    TranslationPopupWindow popup;
+    popup.showPopup(TranslationState::recognizing(), screen, QRectF(300, 200, 400, 60));
+    ASSERT_TRUE(testsupport::waitFor([&] { return popup.windowHandle()->isExposed(); }));
+    const QRect card = popup.cardFrame().toRect();
+    ASSERT_LT(card.height(), popup.frame().height());
+    // In the transparent strip above the card: the press goes to the window beneath.
+    const QPoint strip(card.center().x(), card.top() - 2);
+    ASSERT_TRUE(popup.frame().contains(strip));
+    bool pressedBelow = false;
+    struct Filter : QObject {
+        bool *hit;
+        explicit Filter(bool *h) : hit(h) {}
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            if (e->type() == QEvent::MouseButtonPress)
+                *hit = true;
+            return false;
+        }
+    } filter(&pressedBelow);
+    below.installEventFilter(&filter);
+    ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(strip.x()), QString::number(strip.y()),
+                         QStringLiteral("click"), QStringLiteral("1")}));
+    EXPECT_TRUE(testsupport::waitFor([&] { return pressedBelow; })) << "the strip took the press";
+    EXPECT_FALSE(Screens::frameContains(popup.cardFrame(), QPointF(strip)));
+    below.removeEventFilter(&filter);
+
+    // Over the desktop itself, the click-outside monitor hears the press in the strip: it is outside the popup.
+    below.hide();
+    testsupport::processEvents();
+    GlobalClickMonitor monitor;
+    int outside = 0;
+    QObject::connect(&monitor, &GlobalClickMonitor::pressedOutside, [&](Qt::MouseButton) { ++outside; });
+    monitor.setActive(true);
+    ASSERT_TRUE(testsupport::waitFor([&] { return monitor.isWorking(); }));
+    testsupport::processEvents(5);
+    ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(strip.x()), QString::number(strip.y()),
+                         QStringLiteral("click"), QStringLiteral("1")}));
+    EXPECT_TRUE(testsupport::waitFor([&] { return outside > 0; })) << "a press in the strip counted as inside";
+    outside = 0;
+    const QPoint onCard = card.center();
+    ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(onCard.x()), QString::number(onCard.y()),
+                         QStringLiteral("click"), QStringLiteral("1")}));
+    testsupport::waitFor([] { return false; }, 300);
+    EXPECT_EQ(outside, 0) << "a press on the card is the popup's own";
 }
 
 INSTANTIATE_TEST_SUITE_P(Compositing, PopupOnX11, ::testing::Values(false, true),
