@@ -4,6 +4,10 @@
 // popup and copies it). Against it, in the same run, between the runs and on the same region: capture, recognition
 // and translation, each measured alone in this process. Target: the program adds at most 20% to that sum; the
 // overhead is printed over the whole road (both spans) and over the part after the button release alone.
+// Also: the first translation of the run against a warm one (target: at most 2x), the program's resident memory
+// 10 s after translating (target: at most 150 MiB) and its peak (at most 400 MB), and a translation after that
+// idle time. The drag goes at a hand's pace (0.3 s to the start, 0.6 s across), as the program's preparations
+// while the user drags are part of what is measured.
 //   bash scripts/desktop-session.sh build/bench/drag_latency_bench [RUNS]
 #include "BenchSupport.h"
 
@@ -19,6 +23,7 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QFile>
 #include <QFont>
 #include <QLabel>
 #include <QProcess>
@@ -32,11 +37,18 @@
 #include <X11/Xutil.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
 const QString kProgram = QStringLiteral(QUILLORA_BINARY_DIR "/app/quillora");
-const QString kSentence = QStringLiteral("The house is big.");
+// A four-line paragraph, English to Spanish.
+const QString kParagraph = QStringLiteral("The house is big and the garden is full of old trees.\n"
+                                          "We walk to the market every morning before work.\n"
+                                          "The shop on the corner sells fresh bread and fruit.\n"
+                                          "In the evening the children play in the park.");
+constexpr int kToStartMs = 300;
+constexpr int kDragMs = 600;
 // The drag: from (190, 290) to (910, 430), around the sentence's window.
 const QRectF kSelection(190, 290, 720, 140);
 
@@ -137,10 +149,13 @@ EndToEnd once(Display *display)
         return run;
     }
 
+    spin([] { return false; }, kToStartMs);
     xdotool({QStringLiteral("mousemove"), QStringLiteral("190"), QStringLiteral("290"), QStringLiteral("mousedown"),
              QStringLiteral("1")});
-    for (int step = 1; step <= 5; ++step)
+    for (int step = 1; step <= 5; ++step) {
+        spin([] { return false; }, kDragMs / 5);
         xdotool({QStringLiteral("mousemove"), QString::number(190 + step * 144), QString::number(290 + step * 28)});
+    }
     xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
     const qint64 releasedAt = QDateTime::currentMSecsSinceEpoch();
     Newest newest;
@@ -196,6 +211,27 @@ private:
     TranslationProviderPtr m_engine;
 };
 
+struct Memory {
+    double residentMiB = -1; // VmRSS
+    double peakMB = -1;      // VmHWM, in 10^6 bytes
+};
+
+Memory memoryOf(qint64 pid)
+{
+    Memory memory;
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return memory;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        const double kb = line.mid(6).trimmed().split(' ').value(0).toDouble();
+        if (line.startsWith("VmRSS:"))
+            memory.residentMiB = kb / 1024.0;
+        if (line.startsWith("VmHWM:"))
+            memory.peakMB = kb * 1024.0 / 1e6;
+    }
+    return memory;
+}
+
 // A click on the bare desktop closes the program's popup, so that the region shows the sentence alone again.
 void closePopup()
 {
@@ -219,9 +255,9 @@ int main(int argc, char **argv)
     Preferences::setText(QStringLiteral("com.quillora.sourceLanguageCode"), QStringLiteral("en"));
     Preferences::setText(QStringLiteral("com.quillora.targetLanguageCode"), QStringLiteral("es"));
 
-    QLabel sentence(kSentence);
+    QLabel sentence(kParagraph);
     QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(40);
+    font.setPixelSize(16);
     sentence.setFont(font);
     sentence.setStyleSheet(QStringLiteral("background: white; color: black; padding: 20px;"));
     sentence.setWindowFlags(Qt::FramelessWindowHint);
@@ -275,10 +311,20 @@ int main(int argc, char **argv)
         total.push_back(run.overlayMs + run.resultMs);
         translation = run.translation;
     }
+    // Idle as a user between two captures, then once more.
+    spin([] { return false; }, 10000);
+    const Memory idle = memoryOf(program.processId());
+    const int rowsBeforeIdle = newestHistoryRow().rows;
+    const EndToEnd afterIdle = once(display);
+    closePopup();
+    const bool afterIdleRecorded = newestHistoryRow().rows > rowsBeforeIdle;
     program.terminate();
     if (!program.waitForFinished(5000))
         program.kill();
     program.waitForFinished(5000);
+    output += program.readAllStandardError();
+    if (qEnvironmentVariableIsSet("QUILLORA_BENCH_PROGRAM_LOG"))
+        std::fprintf(stderr, "%s\n", output.constData());
     if (total.empty()) {
         std::fprintf(stderr, "drag_latency_bench: no run finished\n%s\n", output.constData());
         return 1;
@@ -290,10 +336,13 @@ int main(int argc, char **argv)
     const double sum = capture + recognition + translationMs;
     const double endToEnd = bench::median(total);
 
-    bench::print(QStringLiteral("drag latency, %1 runs after one cold run (%2 ms from button release); translation: %3")
+    double loadAverage[3] = {-1, -1, -1};
+    getloadavg(loadAverage, 3);
+    bench::print(QStringLiteral("drag latency (load average %4), %1 runs after one cold run (%2 ms from button release); translation: %3")
                      .arg(total.size())
                      .arg(cold.resultMs, 0, 'f', 0)
-                     .arg(translation.trimmed()));
+                     .arg(translation.trimmed())
+                     .arg(loadAverage[0], 0, 'f', 2));
     QStringList each;
     for (const double ms : result)
         each << QString::number(ms, 'f', 0);
@@ -316,6 +365,20 @@ int main(int argc, char **argv)
                          .arg(afterRelease, 0, 'f', 1)
                          .arg(overhead <= 20 ? QStringLiteral("met") : QStringLiteral("NOT met")));
     }
+    const double warm = bench::median(result);
+    bench::print(QStringLiteral("  first translation of the run: %1 ms = %2x a warm one (target at most 2x) - %3")
+                     .arg(cold.resultMs, 0, 'f', 0)
+                     .arg(cold.resultMs / warm, 0, 'f', 2)
+                     .arg(cold.resultMs >= 0 && cold.resultMs <= 2 * warm ? QStringLiteral("met") : QStringLiteral("NOT met")));
+    bench::print(QStringLiteral("  resident memory 10 s after translating: %1 MiB (target at most 150) - %2; peak %3 MB "
+                                "(target at most 400) - %4")
+                     .arg(idle.residentMiB, 0, 'f', 0)
+                     .arg(idle.residentMiB >= 0 && idle.residentMiB <= 150 ? QStringLiteral("met") : QStringLiteral("NOT met"))
+                     .arg(idle.peakMB, 0, 'f', 0)
+                     .arg(idle.peakMB >= 0 && idle.peakMB <= 400 ? QStringLiteral("met") : QStringLiteral("NOT met")));
+    bench::print(QStringLiteral("  after that idle time: button release -> translation %1 ms%2")
+                     .arg(afterIdle.resultMs, 0, 'f', 0)
+                     .arg(afterIdleRecorded ? QString() : QStringLiteral(" (did not finish)")));
     XCloseDisplay(display);
     return 0;
 }

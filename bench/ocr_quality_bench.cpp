@@ -1,7 +1,8 @@
 // Recognition quality: one paragraph per language at 14, 16 and 20 pixels, shown in a window on the X server,
 // captured through the screen capturer and read by the recognizer with no language given, scored by character
-// accuracy against the drawn text. Targets: at least 97% for Latin, Cyrillic and Hangul at 16 px and above,
-// at least 90% for the others. Run inside the desktop session:
+// accuracy against the drawn text; then four lines of interface text in a label (English, Korean) at the same
+// sizes. Targets: at least 97% for Latin, Cyrillic and Hangul, at least 90% for the others, at 16 px and above and,
+// in a column of their own, at 12 to 14 px. Run inside the desktop session:
 //   bash scripts/desktop-session.sh build/bench/ocr_quality_bench
 #include "BenchSupport.h"
 #include "Fixtures.h"
@@ -34,25 +35,37 @@ int main(int argc, char **argv)
     ScreenCapturer capturer;
     auto recognizer = std::make_shared<TesseractRecognizer>();
 
-    const int sizes[] = {14, 16, 20};
+    const int sizes[] = {12, 13, 14, 16, 20};
     bench::print(QStringLiteral("OCR quality: character accuracy (whitespace not counted), the winning model in brackets"));
-    bench::print(QStringLiteral("%1 | %2 | %3 | %4 | %5 | %6")
-                     .arg(QStringLiteral("lang"), -7)
+    bench::print(QStringLiteral("%1 | %2 | %3 | %4 | %5 | %6 | %7 | %8 | %9")
+                     .arg(QStringLiteral("lang"), -8)
                      .arg(QStringLiteral("script"), -10)
+                     .arg(QStringLiteral("12 px"), -22)
+                     .arg(QStringLiteral("13 px"), -22)
                      .arg(QStringLiteral("14 px"), -22)
                      .arg(QStringLiteral("16 px"), -22)
                      .arg(QStringLiteral("20 px"), -22)
-                     .arg(QStringLiteral("target")));
+                     .arg(QStringLiteral("target, 16+ px"), -18)
+                     .arg(QStringLiteral("12-14 px")));
     int failures = 0;
+    int smallFailures = 0;
     std::vector<double> times;
-    for (const bench::Paragraph &p : bench::paragraphs()) {
+    std::vector<bench::Paragraph> subjects = bench::paragraphs();
+    subjects.push_back({QStringLiteral("en label"), QStringLiteral("Latin"), QStringLiteral("DejaVu Sans"),
+                        bench::englishLabelLines()});
+    subjects.push_back({QStringLiteral("ko label"), QStringLiteral("Hangul"), QStringLiteral("NanumGothic"),
+                        bench::koreanLabelLines()});
+    for (const bench::Paragraph &p : subjects) {
+        const bool isLabel = p.language.endsWith(QLatin1String("label"));
         const bool strict = p.script == QLatin1String("Latin") || p.script == QLatin1String("Cyrillic") ||
                             p.script == QLatin1String("Hangul");
         const double target = strict ? 0.97 : 0.90;
         QStringList cells;
         bool met = true;
+        bool smallMet = true;
         for (const int size : sizes) {
-            const QImage drawn = testsupport::renderTextImage(p.lines, p.family, size, p.rightToLeft);
+            const QImage drawn = isLabel ? bench::label(p.lines, p.family, size, QSize(size * 46, size * 8))
+                                         : testsupport::renderTextImage(p.lines, p.family, size, p.rightToLeft);
             window.setPixmap(QPixmap::fromImage(drawn));
             window.resize(drawn.size());
             window.show();
@@ -83,17 +96,23 @@ int main(int argc, char **argv)
             }
             if (size >= 16 && accuracy < target)
                 met = false;
+            if (size < 16 && accuracy < target)
+                smallMet = false;
             cells << QStringLiteral("%1% [%2]").arg(accuracy * 100, 5, 'f', 1).arg(model);
         }
         failures += met ? 0 : 1;
-        bench::print(QStringLiteral("%1 | %2 | %3 | %4 | %5 | %6")
-                         .arg(p.language, -7)
+        smallFailures += smallMet ? 0 : 1;
+        bench::print(QStringLiteral("%1 | %2 | %3 | %4 | %5 | %6 | %7 | %8 | %9")
+                         .arg(p.language, -8)
                          .arg(p.script, -10)
                          .arg(cells.value(0), -22)
                          .arg(cells.value(1), -22)
                          .arg(cells.value(2), -22)
+                         .arg(cells.value(3), -22)
+                         .arg(cells.value(4), -22)
                          .arg(QStringLiteral("%1% %2").arg(target * 100, 0, 'f', 0).arg(met ? QStringLiteral("met")
-                                                                                         : QStringLiteral("NOT met"))));
+                                                                                         : QStringLiteral("NOT met")), -18)
+                         .arg(smallMet ? QStringLiteral("met") : QStringLiteral("NOT met")));
     }
     window.hide();
     bench::print(QStringLiteral("recognition time per paragraph (first use of each model included): median %1 ms, "
@@ -101,7 +120,9 @@ int main(int argc, char **argv)
                      .arg(bench::median(times), 0, 'f', 0)
                      .arg(*std::max_element(times.begin(), times.end()), 0, 'f', 0));
     bench::print(QStringLiteral("peak memory: %1 MB").arg(bench::peakMemoryMb(), 0, 'f', 0));
-    bench::print(failures ? QStringLiteral("%1 language(s) below target").arg(failures)
-                          : QStringLiteral("every language meets its target"));
+    bench::print(failures ? QStringLiteral("%1 language(s) below target at 16 px and above").arg(failures)
+                          : QStringLiteral("every language meets its target at 16 px and above"));
+    bench::print(smallFailures ? QStringLiteral("%1 language(s) below target at 12-14 px").arg(smallFailures)
+                               : QStringLiteral("every language meets its target at 12-14 px"));
     return 0;
 }

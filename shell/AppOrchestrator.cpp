@@ -423,6 +423,9 @@ void AppOrchestrator::beginScreenCapture()
             if (self)
                 self->handleSelectionResult(rect);
         };
+        // The user drags now: recognition gets ready meanwhile.
+        if (const OCRProviderPtr &recognizer = self->m_coordinator->ocrProvider())
+            recognizer->warmUp();
         if (self->m_services.showSelectionOverlay) {
             self->setOverlayOpen(true, nullptr);
             self->m_services.showSelectionOverlay(completion);

@@ -3,6 +3,7 @@
 #include "TextFixture.h"
 
 #include <QFont>
+#include <QLabel>
 #include <QPainter>
 
 namespace bench {
@@ -81,6 +82,34 @@ QImage onCanvas(const QImage &text, const QSize &size)
     QPainter painter(&canvas);
     painter.drawImage(QPoint(0, 0), text);
     return canvas;
+}
+
+QImage label(const QStringList &lines, const QString &family, int pixelSize, const QSize &size)
+{
+    QLabel widget(lines.join(QLatin1Char('\n')));
+    QFont font(family);
+    font.setPixelSize(pixelSize);
+    widget.setFont(font);
+    widget.setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    widget.setContentsMargins(8, 8, 8, 8);
+    widget.setFixedSize(size);
+    return widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+QStringList englishLabelLines()
+{
+    return {QStringLiteral("Your changes have been saved. The next backup runs tonight at"),
+            QStringLiteral("eleven. Files that are open in another program are skipped and"),
+            QStringLiteral("copied the next time. To change the schedule, open Preferences"),
+            QStringLiteral("and choose Backup, then pick the days and the hour you prefer.")};
+}
+
+QStringList koreanLabelLines()
+{
+    return {QStringLiteral("변경 사항이 저장되었습니다. 다음 백업은 오늘 밤 열한 시에"),
+            QStringLiteral("실행됩니다. 다른 프로그램에서 열려 있는 파일은 건너뛰고"),
+            QStringLiteral("다음 번에 복사합니다. 일정을 바꾸려면 환경 설정을 열고"),
+            QStringLiteral("백업을 선택한 다음 원하는 요일과 시간을 고르세요.")};
 }
 
 QImage desktopScreen()

@@ -23,6 +23,14 @@ std::vector<Paragraph> paragraphs();
 // The image `text` on a white canvas of exactly `size`, drawn from the top-left with a small margin.
 QImage onCanvas(const QImage &text, const QSize &size);
 
+// Ordinary interface text: `lines` in a QLabel of exactly `size`, with the widget style's own background, colours
+// and line spacing, in `family` at `pixelSize`, grabbed as the screen would show it.
+QImage label(const QStringList &lines, const QString &family, int pixelSize, const QSize &size);
+
+// Four lines of interface text in English and in Korean.
+QStringList englishLabelLines();
+QStringList koreanLabelLines();
+
 // A 1920 x 1080 picture of a desktop: a few windows full of English text at 13 to 16 pixels.
 QImage desktopScreen();
 

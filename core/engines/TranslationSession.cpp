@@ -68,5 +68,5 @@ Async<QString> TranslationSession::translate(const QString &text) const
     if (!m_translator)
         return Async<QString>::rejected(
             PlatformError(QStringLiteral("Apertium"), QStringLiteral("The on-device translation is not running.")));
-    return m_translator->translate(m_dataDirectory, *mode, text);
+    return m_translator->translateSentences(m_dataDirectory, *mode, text);
 }

@@ -12,6 +12,9 @@ class OCRProvider {
 public:
     virtual ~OCRProvider() = default;
     virtual Async<OCRResult> recognizeText(const QImage &image) = 0;
+    // A recognition is likely soon (the user is selecting a region): start loading what it needs, without
+    // waiting. Nothing by default.
+    virtual void warmUp() {}
 };
 
 using OCRProviderPtr = std::shared_ptr<OCRProvider>;

@@ -5,6 +5,7 @@
 #include "platform/recognition/TextRecognizerFactory.h"
 
 #include <QStringList>
+#include <QThreadPool>
 
 VisionOCRProvider::VisionOCRProvider(TextRecognizerPtr recognizer, QObject *parent)
     : QObject(parent), m_recognizer(std::move(recognizer))
@@ -32,6 +33,16 @@ Async<OCRResult> VisionOCRProvider::recognizeText(const QImage &image)
         promise.complete(std::move(result));
     });
     return promise.future();
+}
+
+void VisionOCRProvider::warmUp()
+{
+    if (m_recognizer) {
+        m_recognizer->warmUp();
+        return;
+    }
+    // Loading the module takes a moment: not on the GUI thread while the user drags.
+    QThreadPool::globalInstance()->start([] { TextRecognizerFactory::shared()->warmUp(); });
 }
 
 Result<OCRResult> VisionOCRProvider::resultFrom(const RecognizedText &text)

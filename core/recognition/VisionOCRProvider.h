@@ -18,6 +18,9 @@ public:
     explicit VisionOCRProvider(TextRecognizerPtr recognizer = nullptr, QObject *parent = nullptr);
 
     Async<OCRResult> recognizeText(const QImage &image) override;
+    // Loads the recognition module (when it is not loaded yet) and the engines a first recognition needs, on a
+    // worker thread.
+    void warmUp() override;
 
     // The result of what the engine read: the non-blank lines joined by "\n" and their mean confidence, or
     // OCRError.noTextFound when no line is left.

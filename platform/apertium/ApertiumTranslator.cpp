@@ -3,6 +3,7 @@
 #include "platform/apertium/ApertiumModeTable.h"
 #include "platform/apertium/ApertiumOutput.h"
 #include "platform/apertium/ApertiumPipeline.h"
+#include "platform/apertium/ApertiumSentences.h"
 #include "platform/apertium/ProcessGroup.h"
 #include "platform/log/Log.h"
 
@@ -104,6 +105,44 @@ Async<QString> ApertiumTranslator::translate(const QString &dataDirectory, const
         runCommand(request);
     });
     return request->promise.future();
+}
+
+Async<QString> ApertiumTranslator::translateSentences(const QString &dataDirectory, const QString &mode,
+                                                      const QString &text)
+{
+    const ApertiumSentences::Split split = ApertiumSentences::split(text);
+    if (split.pieces.size() <= 1)
+        return translate(dataDirectory, mode, text);
+    struct Gathered {
+        Promise<QString> promise;
+        QString before;
+        std::vector<ApertiumSentences::Piece> pieces;
+        std::vector<QString> answers;
+        size_t left = 0;
+    };
+    auto gathered = std::make_shared<Gathered>();
+    gathered->before = split.before;
+    gathered->pieces = split.pieces;
+    gathered->answers.resize(split.pieces.size());
+    gathered->left = split.pieces.size();
+    for (size_t i = 0; i < split.pieces.size(); ++i) {
+        translate(dataDirectory, mode, split.pieces[i].text).then(this, [gathered, i](Result<QString> result) {
+            if (gathered->promise.isCompleted())
+                return;
+            if (!result.ok()) {
+                gathered->promise.reject(result.error());
+                return;
+            }
+            gathered->answers[i] = result.value().trimmed();
+            if (--gathered->left > 0)
+                return;
+            QString joined = gathered->before;
+            for (size_t j = 0; j < gathered->pieces.size(); ++j)
+                joined += gathered->answers[j] + gathered->pieces[j].after;
+            gathered->promise.resolve(joined);
+        });
+    }
+    return gathered->promise.future();
 }
 
 Async<QString> ApertiumTranslator::translateWithCommand(const QString &dataDirectory, const QString &mode,

@@ -31,6 +31,10 @@ public:
     // `mode` must be an installed mode of `dataDirectory` (ApertiumModeTable::modeFor).
     Async<QString> translate(const QString &dataDirectory, const QString &mode, const QString &text);
 
+    // Like translate(), one request per sentence (ApertiumSentences), all sent at once: a long text's sentences run
+    // through the pipeline's stages at the same time. Fails with the first sentence that fails.
+    Async<QString> translateSentences(const QString &dataDirectory, const QString &mode, const QString &text);
+
     // Runs one request as its own `apertium` process, without a warm pipeline (also the benchmark's reference).
     Async<QString> translateWithCommand(const QString &dataDirectory, const QString &mode, const QString &text);
 

@@ -13,6 +13,9 @@ class TextRecognizer {
 public:
     virtual ~TextRecognizer() = default;
     virtual Async<RecognizedText> recognize(const QImage &image) = 0;
+    // Starts loading what a first recognition needs, off the calling thread, so that it is ready sooner; returns
+    // at once. Nothing by default.
+    virtual void warmUp() {}
 };
 
 using TextRecognizerPtr = std::shared_ptr<TextRecognizer>;

@@ -18,7 +18,7 @@ inline constexpr char kIdSymbol[] = "quillora_text_recognizer_module_id";
 inline constexpr char kSharedSymbol[] = "quillora_shared_text_recognizer";
 
 // Changes whenever TextRecognizer, RecognizedText, Async or Error change shape.
-inline constexpr char kId[] = "quillora-text-recognizer/1/" QUILLORA_VERSION;
+inline constexpr char kId[] = "quillora-text-recognizer/2/" QUILLORA_VERSION;
 
 using IdFunction = const char *(*)();
 using SharedFunction = TextRecognizer *(*)();

@@ -1,6 +1,8 @@
 #include "platform/tesseract/TesseractRecognizer.h"
 
 #include "platform/log/Log.h"
+#include "platform/tesseract/LineBands.h"
+#include "platform/tesseract/RouteChoice.h"
 #include "platform/tesseract/TesseractEngine.h"
 #include "platform/tesseract/TextBlocks.h"
 
@@ -12,6 +14,8 @@
 #include <algorithm>
 #include <future>
 
+#include <malloc.h>
+
 namespace {
 
 constexpr qint64 kRecognitionPixelBudget = 4'000'000; // enlarged images stay below this many pixels
@@ -19,7 +23,15 @@ constexpr qint64 kDetectionPixelBudget = 6'000'000;
 constexpr int kInk = 110;             // a pixel this far from its row's background is ink
 constexpr int kDetectionLines = 6;    // script detection looks at the first few lines only
 constexpr int kMaxSlots = 4;          // engines per model: more would cost memory for little speed
-constexpr int kBlockMargin = 8;       // blank pixels (per unit) around each block handed to an engine
+constexpr int kBlockMargin = 8;       // blank pixels (per unit) around each block and band handed to an engine
+// The engine that finds text lines: the small script-detection model serves, on an engine of its own.
+const QString kLayoutEngine = QStringLiteral("layout");
+const QString kDetectionModel = QStringLiteral("osd");
+// Large blocks go straight to the system and back; freed memory beyond this at the top of the heap is returned.
+// Fixed, so that the allocator does not raise them after the engines' large buffers are freed and keep those
+// buffers' memory for good.
+constexpr int kMmapThreshold = 256 * 1024;
+constexpr int kTrimThreshold = 1024 * 1024;
 
 int scaleWithin(const QSize &size, int preferred, qint64 budget)
 {
@@ -39,6 +51,19 @@ QImage enlarged(const QImage &gray, int scale)
         .convertToFormat(QImage::Format_Grayscale8);
 }
 
+std::unique_ptr<TesseractEngine> makeEngine(const QString &dataPath, const QString &model)
+{
+    return std::make_unique<TesseractEngine>(dataPath, model == kLayoutEngine ? kDetectionModel : model);
+}
+
+QString textOf(const RecognizedText &text)
+{
+    QStringList lines;
+    for (const RecognizedText::Line &line : text.lines)
+        lines.append(line.text);
+    return lines.join(QLatin1Char('\n'));
+}
+
 } // namespace
 
 struct TesseractRecognizer::Reading {
@@ -52,16 +77,27 @@ struct TesseractRecognizer::Pending {
     std::shared_ptr<std::atomic<bool>> cancelled = std::make_shared<std::atomic<bool>>(false);
 };
 
-TesseractRecognizer::TesseractRecognizer(QString dataPath) : m_dataPath(std::move(dataPath))
+TesseractRecognizer::TesseractRecognizer(QString dataPath)
+    : m_dataPath(dataPath.isEmpty() ? systemDataPath() : std::move(dataPath)),
+      m_engines([path = m_dataPath](const QString &model) { return makeEngine(path, model); })
 {
-    if (m_dataPath.isEmpty())
-        m_dataPath = systemDataPath();
+    mallopt(M_MMAP_THRESHOLD, kMmapThreshold);
+    mallopt(M_TRIM_THRESHOLD, kTrimThreshold);
     m_pool.setMaxThreadCount(1);
     m_pool.setExpiryTimeout(-1);
+    m_warmPool.setMaxThreadCount(1);
+    m_housekeeper = std::thread([this] { housekeep(); });
 }
 
 TesseractRecognizer::~TesseractRecognizer()
 {
+    {
+        std::lock_guard lock(m_houseMutex);
+        m_houseStopping = true;
+    }
+    m_houseWake.notify_all();
+    m_housekeeper.join();
+    m_warmPool.waitForDone();
     m_pool.waitForDone();
 }
 
@@ -76,7 +112,10 @@ std::shared_ptr<TesseractRecognizer> TesseractRecognizer::shared()
     if (!instance) {
         instance = new TesseractRecognizer();
         if (QCoreApplication::instance())
-            qAddPostRoutine([] { instance->m_pool.waitForDone(); });
+            qAddPostRoutine([] {
+                instance->m_warmPool.waitForDone();
+                instance->m_pool.waitForDone();
+            });
     }
     return std::shared_ptr<TesseractRecognizer>(instance, [](TesseractRecognizer *) {});
 }
@@ -93,42 +132,6 @@ void TesseractRecognizer::setFixedModel(const QString &languages)
 {
     std::lock_guard lock(m_mutex);
     m_fixedModel = languages;
-}
-
-QStringList TesseractRecognizer::modelsForScript(const QString &script)
-{
-    // Detection takes Vietnamese for Greek now and then.
-    if (script == QLatin1String("Latin") || script == QLatin1String("Greek"))
-        return {QStringLiteral("Latin"), QStringLiteral("Vietnamese")};
-    if (script == QLatin1String("Cyrillic"))
-        return {QStringLiteral("Cyrillic+eng")};
-    if (script == QLatin1String("Hangul") || script == QLatin1String("Korean"))
-        return {QStringLiteral("kor"), QStringLiteral("kor+eng")};
-    if (script == QLatin1String("Arabic"))
-        return {QStringLiteral("ara"), QStringLiteral("ara+eng")};
-    if (script == QLatin1String("Han"))
-        return {QStringLiteral("chi_sim"), QStringLiteral("chi_tra")};
-    if (script == QLatin1String("Japanese") || script == QLatin1String("Hiragana") ||
-        script == QLatin1String("Katakana"))
-        return {QStringLiteral("jpn")};
-    if (script == QLatin1String("Devanagari"))
-        return {QStringLiteral("hin+eng")};
-    if (script == QLatin1String("Thai"))
-        return {QStringLiteral("tha+eng")};
-    return {};
-}
-
-QString TesseractRecognizer::earlyModel()
-{
-    return QStringLiteral("kor");
-}
-
-QStringList TesseractRecognizer::allModels()
-{
-    return {QStringLiteral("Latin"),   QStringLiteral("Vietnamese"), QStringLiteral("Cyrillic+eng"),
-            QStringLiteral("kor"),     QStringLiteral("kor+eng"),    QStringLiteral("jpn"),
-            QStringLiteral("chi_sim"), QStringLiteral("chi_tra"),    QStringLiteral("ara"),
-            QStringLiteral("ara+eng"), QStringLiteral("hin+eng"),    QStringLiteral("tha+eng")};
 }
 
 int TesseractRecognizer::recognitionScale(const QSize &size)
@@ -151,17 +154,65 @@ Async<RecognizedText> TesseractRecognizer::recognize(const QImage &image)
         // Readings no longer needed still finish here, so that no engine is left working between requests.
         for (const auto &wait : leftovers)
             wait();
+        m_engines.endUse();
+        m_houseWake.notify_all();
     });
     return promise.future();
 }
 
-TesseractEngine &TesseractRecognizer::engine(const QString &languages, int slot)
+void TesseractRecognizer::warmUp()
 {
-    std::lock_guard lock(m_mutex);
-    std::unique_ptr<TesseractEngine> &engine = m_engines[languages + QLatin1Char('#') + QString::number(slot)];
-    if (!engine)
-        engine = std::make_unique<TesseractEngine>(m_dataPath, languages);
-    return *engine;
+    if (m_warmPool.activeThreadCount() > 0)
+        return; // a warm-up is under way
+    m_warmPool.start([this] {
+        // The large Latin model first, while little else is held (its load briefly needs more than twice what it
+        // keeps), then detection, layout and the early readings' further engines.
+        const QStringList earlyModels = RouteChoice::earlyModels();
+        const int perModel = std::clamp(threadBudget() / int(earlyModels.size()), 1, kMaxSlots);
+        std::vector<std::pair<QString, int>> order{{QStringLiteral("Latin"), 0}, {kDetectionModel, 0}, {kLayoutEngine, 0}};
+        for (int slot = 0; slot < perModel; ++slot) {
+            for (const QString &model : earlyModels) {
+                if (model != QLatin1String("Latin") || slot > 0)
+                    order.emplace_back(model, slot);
+            }
+        }
+        QElapsedTimer timer;
+        timer.start();
+        for (const auto &[model, slot] : order)
+            m_engines.engine(model, slot).load().wait();
+        qCDebug(lcOcr) << "warmed up" << order.size() << "engines in" << timer.elapsed() << "ms";
+        m_engines.endUse();
+        m_houseWake.notify_all();
+    });
+}
+
+void TesseractRecognizer::housekeep()
+{
+    std::unique_lock lock(m_houseMutex);
+    while (!m_houseStopping) {
+        const auto next = m_engines.nextRelease();
+        if (!next) {
+            m_houseWake.wait(lock);
+            continue;
+        }
+        if (*next > std::chrono::steady_clock::now()) {
+            m_houseWake.wait_until(lock, *next);
+            continue;
+        }
+        // Between requests, never during one.
+        m_pool.start([this] { releaseIdleEngines(); });
+        m_houseWake.wait_for(lock, std::chrono::seconds(1));
+    }
+}
+
+void TesseractRecognizer::releaseIdleEngines()
+{
+    const int released = m_engines.releaseIdle();
+    if (released > 0) {
+        TesseractEngine::releaseUnusedDictionaries();
+        malloc_trim(0);
+        qCDebug(lcOcr) << "released" << released << "idle engines," << m_engines.size() << "left";
+    }
 }
 
 int TesseractRecognizer::threadBudget()
@@ -218,21 +269,7 @@ std::vector<std::pair<int, int>> TesseractRecognizer::textRows(const QImage &gra
 
 std::vector<std::pair<int, int>> TesseractRecognizer::bands(const QImage &gray, int maxBands)
 {
-    const std::vector<std::pair<int, int>> lines = textRows(gray);
-    const int count = std::min<int>(std::max(1, maxBands), int(lines.size()));
-    if (count <= 1)
-        return {{0, gray.height()}};
-    std::vector<std::pair<int, int>> result;
-    int top = 0;
-    for (int band = 0; band < count; ++band) {
-        const size_t last = size_t((band + 1) * int(lines.size()) / count) - 1; // the band's last line
-        int bottom = gray.height();
-        if (band + 1 < count)
-            bottom = (lines[last].second + lines[last + 1].first) / 2;
-        result.emplace_back(top, bottom);
-        top = bottom;
-    }
-    return result;
+    return LineBands::balanced(textRows(gray), gray.height(), maxBands);
 }
 
 QImage TesseractRecognizer::padded(const QImage &gray, const QRect &block, int margin)
@@ -252,23 +289,43 @@ QImage TesseractRecognizer::padded(const QImage &gray, const QRect &block, int m
 }
 
 TesseractRecognizer::Pending TesseractRecognizer::startReading(const QString &model, const Layout &layout,
-                                                               int threads)
+                                                               int threads, int margin)
 {
-    // The model reads every block, the larger ones in bands, spread over `threads` engines of its own.
+    // The model reads every block, the larger ones in bands, spread over `threads` engines of its own; only over
+    // those already loaded when the first is (the others load meanwhile, one at a time, for later requests).
     threads = std::clamp(threads, 1, kMaxSlots);
+    if (m_engines.isLoaded(model, 0)) {
+        int loaded = 1;
+        while (loaded < threads && m_engines.isLoaded(model, loaded))
+            ++loaded;
+        for (int slot = loaded; slot < threads; ++slot)
+            m_engines.engine(model, slot).load();
+        threads = loaded;
+    }
     Pending pending{model, {}, std::make_shared<std::atomic<bool>>(false)};
     qint64 total = 0;
-    for (const QImage &block : layout.blocks)
-        total += qint64(block.width()) * block.height();
+    for (const Block &block : layout.blocks)
+        total += qint64(block.image.width()) * block.image.height();
     int slot = 0;
-    for (const QImage &block : layout.blocks) {
-        const qint64 area = qint64(block.width()) * block.height();
+    for (const Block &block : layout.blocks) {
+        const QImage &image = block.image;
+        const qint64 area = qint64(image.width()) * image.height();
         const int maxBands = std::max<int>(1, int(std::lround(double(threads) * double(area) / double(std::max<qint64>(1, total)))));
-        const std::vector<std::pair<int, int>> rows = bands(block, maxBands);
+        const std::vector<LineBands::Span> rows =
+            LineBands::forModel(model, block.layoutLines, block.gapLines, image.height(), maxBands);
+        const std::vector<LineBands::Span> lines =
+            LineBands::cutsAtLayoutLines(model) ? LineBands::textLines(block.layoutLines) : std::vector<LineBands::Span>{};
         for (const auto &[top, bottom] : rows) {
-            const QImage piece = rows.size() == 1 ? block : block.copy(0, top, block.width(), bottom - top);
-            pending.parts.push_back(engine(model, slot).recognize(piece, pending.cancelled));
-            slot = (slot + 1) % std::max(1, threads);
+            const QImage piece = rows.size() == 1 ? image : padded(image, QRect(0, top, image.width(), bottom - top), margin);
+            // A band of one line of the layout is read as that line.
+            const auto inBand = std::count_if(lines.begin(), lines.end(), [top = top, bottom = bottom](const LineBands::Span &l) {
+                const int middle = (l.first + l.second) / 2;
+                return middle >= top && middle < bottom;
+            });
+            const auto segmentation = inBand == 1 ? TesseractEngine::Segmentation::SingleLine
+                                                                     : TesseractEngine::Segmentation::Block;
+            pending.parts.push_back(m_engines.engine(model, slot).recognize(piece, pending.cancelled, segmentation));
+            slot = (slot + 1) % threads;
         }
     }
     return pending;
@@ -306,10 +363,15 @@ Result<RecognizedText> TesseractRecognizer::route(const QImage &image, std::vect
     timer.start();
     const QImage gray = image.convertToFormat(QImage::Format_Grayscale8);
     const int scale = recognitionScale(gray.size());
+    const int margin = kBlockMargin * scale;
     const QImage forReading = enlarged(gray, scale);
     Layout layout;
-    for (const QRect &block : TextBlocks::find(forReading, scale))
-        layout.blocks.push_back(padded(forReading, block, kBlockMargin * scale));
+    for (const QRect &block : TextBlocks::find(forReading, scale)) {
+        Block b;
+        b.image = padded(forReading, block, margin);
+        b.gapLines = textRows(b.image);
+        layout.blocks.push_back(std::move(b));
+    }
     if (layout.blocks.empty())
         return RecognizedText{}; // nothing but uniform areas
 
@@ -319,112 +381,128 @@ Result<RecognizedText> TesseractRecognizer::route(const QImage &image, std::vect
         fixed = m_fixedModel;
     }
 
-    std::optional<Reading> best;
+    // Detection looks at a sample, the first lines of the largest block, at its own scale (3x for a small
+    // capture), while layout analysis finds the lines of every block.
+    std::future<TesseractEngine::Detection> detecting;
+    if (fixed.isEmpty()) {
+        const Block *largest = &layout.blocks.front();
+        for (const Block &block : layout.blocks) {
+            if (qint64(block.image.width()) * block.image.height() > qint64(largest->image.width()) * largest->image.height())
+                largest = &block;
+        }
+        QImage sample = largest->image;
+        if (int(largest->gapLines.size()) > kDetectionLines) {
+            const auto &lines = largest->gapLines;
+            const int bottom = std::min(sample.height(), (lines[kDetectionLines - 1].second + lines[kDetectionLines].first) / 2);
+            sample = sample.copy(0, 0, sample.width(), bottom);
+        }
+        const qreal factor = qreal(detectionScale(sample.size() / scale)) / scale;
+        if (factor > 1.0)
+            sample = sample.scaled((QSizeF(sample.size()) * factor).toSize(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                         .convertToFormat(QImage::Format_Grayscale8);
+        detecting = m_engines.engine(kDetectionModel).detectScript(sample);
+    }
+    std::vector<std::future<std::optional<std::vector<std::pair<int, int>>>>> analysing;
+    for (const Block &block : layout.blocks)
+        analysing.push_back(m_engines.engine(kLayoutEngine).analyseLayout(block.image));
+    bool layoutFound = true; // false when the layout engine could not start: the gaps alone cut then
+    bool anyLayoutLine = false;
+    for (size_t i = 0; i < layout.blocks.size(); ++i) {
+        std::optional<std::vector<std::pair<int, int>>> lines = analysing[i].get();
+        layoutFound = layoutFound && lines.has_value();
+        if (lines)
+            layout.blocks[i].layoutLines = std::move(*lines);
+        anyLayoutLine = anyLayoutLine || !layout.blocks[i].layoutLines.empty();
+    }
+    qCDebug(lcOcr) << "layout of" << layout.blocks.size() << "blocks after" << timer.elapsed() << "ms";
+
+    std::vector<Reading> readings;
     QString firstError;
     QStringList tried;
-    bool anyLines = false;
+    std::optional<RouteChoice::Detection> detection;
     auto consider = [&](Reading reading) {
-        anyLines = anyLines || !reading.output.text.lines.empty();
         if (!reading.output.ok) {
             qCWarning(lcOcr) << "model" << reading.model << "failed:" << reading.output.error;
             if (firstError.isEmpty())
                 firstError = reading.output.error;
             return;
         }
-        if (!best || reading.output.meanConfidence > best->output.meanConfidence)
-            best = std::move(reading);
+        readings.push_back(std::move(reading));
     };
     auto readAll = [&](const QStringList &models) {
         const int perModel = std::max(1, threadBudget() / std::max<int>(1, int(models.size())));
         std::vector<Pending> pending;
         for (const QString &model : models) {
             tried.append(model);
-            pending.push_back(startReading(model, layout, perModel));
+            pending.push_back(startReading(model, layout, perModel, margin));
         }
         for (Pending &p : pending)
             consider(collect(p));
     };
+    auto bestIndex = [&] {
+        std::vector<RouteChoice::Reading> choices;
+        for (const Reading &r : readings)
+            choices.push_back({r.model, r.output.meanConfidence, textOf(r.output.text)});
+        return RouteChoice::best(choices, detection);
+    };
     auto finish = [&]() -> Result<RecognizedText> {
-        if (!best)
+        const int kept = bestIndex();
+        if (kept < 0)
             return PlatformError(QStringLiteral("tesseract"),
                                  firstError.isEmpty() ? QStringLiteral("No recognition engine could start.")
                                                       : firstError);
-        qCDebug(lcOcr) << "read with" << best->model << "confidence" << best->output.meanConfidence << "lines"
-                       << best->output.text.lines.size() << "in" << timer.elapsed() << "ms";
-        return best->output.text;
+        const Reading &best = readings[size_t(kept)];
+        qCDebug(lcOcr) << "read with" << best.model << "confidence" << best.output.meanConfidence << "lines"
+                       << best.output.text.lines.size() << "in" << timer.elapsed() << "ms";
+        return best.output.text;
     };
 
     if (!fixed.isEmpty()) {
         readAll({fixed});
         return finish();
     }
-
-    // A sample, the first lines of the largest block, is looked at twice at once: by script detection and by the
-    // Korean model, whose sure reading settles the question early (detection often misses Hangul, and other
-    // scripts read by the Korean model come out far below that confidence).
-    const QImage *largest = &layout.blocks.front();
-    for (const QImage &block : layout.blocks) {
-        if (qint64(block.width()) * block.height() > qint64(largest->width()) * largest->height())
-            largest = &block;
-    }
-    Layout sample{{*largest}};
-    const std::vector<std::pair<int, int>> lines = textRows(*largest);
-    if (int(lines.size()) > kDetectionLines) {
-        const int bottom = std::min(largest->height(), (lines[kDetectionLines - 1].second + lines[kDetectionLines].first) / 2);
-        sample.blocks.front() = largest->copy(0, 0, largest->width(), bottom);
-    }
-    const bool sampleIsAll = layout.blocks.size() == 1 && sample.blocks.front().size() == largest->size();
-
-    // The sample is at the reading scale; detection wants its own (3x for a small capture).
-    QImage forDetection = sample.blocks.front();
-    const qreal factor = qreal(detectionScale(forDetection.size() / scale)) / scale;
-    if (factor > 1.0)
-        forDetection = forDetection
-                           .scaled((QSizeF(forDetection.size()) * factor).toSize(), Qt::IgnoreAspectRatio,
-                                   Qt::SmoothTransformation)
-                           .convertToFormat(QImage::Format_Grayscale8);
-    std::future<TesseractEngine::Detection> detecting = engine(QStringLiteral("osd")).detectScript(forDetection);
-    const QString koreanModel = earlyModel();
-    Pending koreanSample = startReading(koreanModel, sample, threadBudget());
-    Reading korean = collect(koreanSample);
-    const bool koreanSure = korean.output.ok && korean.output.meanConfidence >= kSureKorean;
-    if (koreanSure) {
+    if (layoutFound && !anyLayoutLine) {
+        // No model finds a line where the layout analysis, which they all share, finds none.
         leftovers.push_back([f = std::make_shared<std::future<TesseractEngine::Detection>>(std::move(detecting))] {
             f->wait();
         });
-        if (sampleIsAll) {
-            consider(std::move(korean));
-        } else {
-            readAll({koreanModel});
+        return RecognizedText{};
+    }
+
+    // The Korean and the Latin models read early; detection decides which of those readings count.
+    const QStringList earlyModels = RouteChoice::earlyModels();
+    std::vector<Pending> early;
+    for (const QString &model : earlyModels)
+        early.push_back(startReading(model, layout, threadBudget() / int(earlyModels.size()), margin));
+    const TesseractEngine::Detection detected = detecting.get();
+    if (detected.ok)
+        detection = RouteChoice::Detection{detected.script, detected.scriptConfidence};
+    qCDebug(lcOcr) << "script" << (detected.ok ? detected.script : QStringLiteral("not found"))
+                   << detected.scriptConfidence << "after" << timer.elapsed() << "ms";
+    const QStringList kept = RouteChoice::earlyKept(detection);
+    std::vector<RouteChoice::Reading> earlyChoices;
+    for (Pending &pending : early) {
+        if (!kept.contains(pending.model)) {
+            pending.cancelled->store(true);
+            leftovers.push_back([p = std::make_shared<Pending>(std::move(pending))] { collect(*p); });
+            continue;
         }
-        return finish();
+        Reading reading = collect(pending);
+        tried.append(reading.model);
+        if (reading.output.ok)
+            earlyChoices.push_back({reading.model, reading.output.meanConfidence, textOf(reading.output.text)});
+        consider(std::move(reading));
     }
-    const bool sampleHasLines = !korean.output.text.lines.empty();
-    if (sampleIsAll) {
-        tried.append(koreanModel);
-        consider(std::move(korean));
-    }
-
-    const TesseractEngine::Detection detection = detecting.get();
-    qCDebug(lcOcr) << "script" << (detection.ok ? detection.script : QStringLiteral("not found"))
-                   << detection.scriptConfidence << "after" << timer.elapsed() << "ms";
-    // The models share Tesseract's layout analysis: when one of them finds no line, none of the others will.
-    if (korean.output.ok && !sampleHasLines && sampleIsAll)
+    readAll(RouteChoice::nextModels(detection, earlyChoices));
+    const bool anyLines = std::any_of(readings.begin(), readings.end(),
+                                      [](const Reading &r) { return !r.output.text.lines.empty(); });
+    if (!readings.empty() && !anyLines)
         return RecognizedText{};
-
-    QStringList models;
-    for (const QString &model : detection.ok ? modelsForScript(detection.script) : QStringList{QStringLiteral("Latin")}) {
-        if (!tried.contains(model))
-            models.append(model);
-    }
-    if (models.isEmpty() && !detection.ok)
-        models.append(QStringLiteral("Latin"));
-    readAll(models);
-    if (best && !anyLines)
-        return RecognizedText{};
-    if (!best || best->output.meanConfidence < kUnsureConfidence) {
+    const int keptIndex = bestIndex();
+    if (keptIndex < 0 || RouteChoice::needsFallback({readings[size_t(keptIndex)].model,
+                                                     readings[size_t(keptIndex)].output.meanConfidence, {}})) {
         QStringList others;
-        for (const QString &model : allModels()) {
+        for (const QString &model : RouteChoice::allModels()) {
             if (!tried.contains(model))
                 others.append(model);
         }

@@ -1,31 +1,34 @@
 #pragma once
 
 #include "platform/recognition/TextRecognizer.h"
+#include "platform/tesseract/EngineSet.h"
 
 #include <QString>
 #include <QStringList>
 #include <QThreadPool>
 
+#include <condition_variable>
 #include <functional>
-#include <map>
 #include <memory>
 #include <mutex>
-#include <optional>
+#include <thread>
+#include <utility>
+#include <vector>
 
 class TesseractEngine;
 
 // Text recognition with Tesseract that needs no language choice. Each request runs on the recognizer's own
 // thread, one request after another:
 //  1. The image goes to grayscale (enlarged 2x when small) and is cut into blocks of text along uniform gaps
-//     (windows, columns), read in order.
-//  2. A sample (the first lines of the largest block) is read by the Korean model while script detection ("osd")
-//     looks at it; a sure Korean reading settles the model (detection often misses Hangul).
-//  3. Otherwise the detected script's models read every block (Latin: Latin and Vietnamese; Hangul: kor and
-//     kor+eng; Han: chi_sim and chi_tra; ...), side by side; the highest mean line confidence wins. When no
-//     script is found Latin reads; when the best reading is unsure, every other model reads too.
-// Each model reads on warm engines of its own, on threads of their own, larger blocks split into bands of whole
-// lines read side by side. Models are loaded on first use and stay loaded; nothing is loaded before the first
-// request.
+//     (windows, columns), read in order. Tesseract's layout analysis finds each block's text lines.
+//  2. Script detection ("osd") looks at a sample (the first lines of the largest block) while the Korean model
+//     reads the text early. Detection decides (RouteChoice): on Hangul the early reading counts, on another
+//     script it is cancelled and the script's models read (Latin: Latin and Vietnamese; Hangul: kor and kor+eng;
+//     Han: chi_sim and chi_tra; ...), side by side, and the best reading is kept. When no script is found a sure
+//     Korean reading stands, else Latin reads; when the kept reading is unsure, every other model reads too.
+// Each model reads on warm engines of its own, on threads of their own, blocks split into bands of whole lines
+// read side by side. Engines are made on first use (nothing before the first request or warm-up), load one at a
+// time, and a model's further engines are released after a few seconds idle (EngineSet).
 class TesseractRecognizer final : public TextRecognizer {
 public:
     // `dataPath`: the tessdata folder; empty means TESSDATA_PREFIX, else the system's.
@@ -37,15 +40,12 @@ public:
     static QString systemDataPath();
 
     Async<RecognizedText> recognize(const QImage &image) override;
+    // Loads, one after another, the engines a first request usually needs, without waiting for them.
+    void warmUp() override;
 
     // Reads with these models only, without detection (for measurements against the command line); empty: off.
     void setFixedModel(const QString &languages);
 
-    // The models that read an image of each script, in order of preference, and every model of the route.
-    static QStringList modelsForScript(const QString &script);
-    static QStringList allModels();
-    // The model that reads a sample while the script is being detected.
-    static QString earlyModel();
     // How much an image is enlarged for reading and for script detection.
     static int recognitionScale(const QSize &size);
     static int detectionScale(const QSize &size);
@@ -53,35 +53,44 @@ public:
     // The runs of rows that hold text (a pixel far from the row's background), merged across gaps too small to be
     // between lines.
     static std::vector<std::pair<int, int>> textRows(const QImage &gray);
-    // Horizontal bands [top, bottom) that cover the image, cut only in the middle of the gaps between text lines,
-    // at most `maxBands` of them and balanced by their number of lines. Bands are read side by side.
+    // Horizontal bands [top, bottom) that cover the image, cut only in the middle of the blank gaps between text
+    // lines, at most `maxBands` of them and balanced by their number of lines.
     static std::vector<std::pair<int, int>> bands(const QImage &gray, int maxBands);
     // How many engine threads one request may keep busy at once.
     static int threadBudget();
-    // Below this mean confidence (0..100) the other models are tried as well.
-    static constexpr float kUnsureConfidence = 75.0f;
-    // A Korean reading of the sample at least this confident (0..100) settles the model without detection.
-    static constexpr float kSureKorean = 90.0f;
 
     const QString &dataPath() const { return m_dataPath; }
+    // How many engines are held now (for measurements).
+    int engineCount() const { return m_engines.size(); }
 
 private:
     struct Reading;
     struct Pending;
-    // The blocks of text of one image, each on a blank margin, in reading order.
+    struct Block {
+        QImage image; // on a blank margin
+        std::vector<std::pair<int, int>> layoutLines;
+        std::vector<std::pair<int, int>> gapLines;
+    };
     struct Layout {
-        std::vector<QImage> blocks;
+        std::vector<Block> blocks;
     };
     static QImage padded(const QImage &gray, const QRect &block, int margin);
     // Reads one image; work it started but no longer needs is handed back in `leftovers` to be waited for.
     Result<RecognizedText> route(const QImage &image, std::vector<std::function<void()>> &leftovers);
-    TesseractEngine &engine(const QString &languages, int slot = 0);
-    Pending startReading(const QString &model, const Layout &layout, int threads);
+    Pending startReading(const QString &model, const Layout &layout, int threads, int margin);
     static Reading collect(Pending &pending);
+    void housekeep();
+    void releaseIdleEngines();
 
     QString m_dataPath;
-    QThreadPool m_pool;
+    EngineSet m_engines;
+    QThreadPool m_pool;     // requests and engine releases, one at a time
+    QThreadPool m_warmPool; // warm-ups
     std::mutex m_mutex;
-    std::map<QString, std::unique_ptr<TesseractEngine>> m_engines;
     QString m_fixedModel;
+
+    std::mutex m_houseMutex;
+    std::condition_variable m_houseWake;
+    bool m_houseStopping = false;
+    std::thread m_housekeeper;
 };

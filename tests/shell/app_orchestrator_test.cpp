@@ -357,12 +357,14 @@ TEST_F(OrchestratorTest, CaptureNeedsThePermissionAndTheOverlayAnswers)
     EXPECT_EQ(permissionPanels, 1);
     EXPECT_FALSE(orchestrator->isOverlayOpen());
     EXPECT_FALSE(bool(overlayCompletion));
+    EXPECT_EQ(ocr->warmUps, 0) << "no capture, nothing to get ready";
 
     grabber->permission = true;
     orchestrator->beginScreenCapture();
     processEvents();
     ASSERT_TRUE(bool(overlayCompletion));
     EXPECT_TRUE(orchestrator->isOverlayOpen());
+    EXPECT_EQ(ocr->warmUps, 1) << "recognition gets ready while the user drags";
     EXPECT_TRUE(orchestrator->currentScreen().has_value()) << "the screen under the pointer";
     overlayCompletion(std::nullopt);
     EXPECT_FALSE(orchestrator->isOverlayOpen());

@@ -18,5 +18,8 @@ public:
         return calls.back().promise.future();
     }
 
+    void warmUp() override { ++warmUps; }
+
     std::vector<Call> calls;
+    int warmUps = 0;
 };

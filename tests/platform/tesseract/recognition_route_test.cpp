@@ -1,0 +1,177 @@
+#include "platform/tesseract/EngineSet.h"
+#include "platform/tesseract/LineBands.h"
+#include "platform/tesseract/RouteChoice.h"
+#include "platform/tesseract/TesseractEngine.h"
+
+#include <gtest/gtest.h>
+
+using LineBands::Span;
+
+TEST(LineBands, CutsBetweenTheLinesOfALayout)
+{
+    // Four lines of 40 rows in a block of 200: tightly set, touching, framed, or Thai.
+    const std::vector<Span> tight{{20, 60}, {62, 102}, {104, 144}, {146, 186}};
+    const std::vector<Span> oneRun{{20, 186}}; // what blank gaps alone find in tightly set lines
+    struct Case {
+        const char *what;
+        QString model;
+        std::vector<Span> layout;
+        std::vector<Span> gaps;
+        int maxBands;
+        std::vector<Span> expected;
+    } cases[] = {
+        {"tight lines that no blank gap separates are cut between them", "Latin", tight, oneRun, 4,
+         {{0, 61}, {61, 103}, {103, 145}, {145, 200}}},
+        {"fewer bands than lines keep whole lines together", "kor", tight, oneRun, 2, {{0, 103}, {103, 200}}},
+        {"lines whose boxes touch by a few rows are cut in the overlap", "Latin", {{20, 62}, {58, 100}}, oneRun, 2,
+         {{0, 60}, {60, 200}}},
+        {"a dark frame around the text is no line", "Latin", {{0, 200}, {20, 60}, {62, 102}, {104, 144}}, oneRun, 3,
+         {{0, 61}, {61, 103}, {103, 200}}},
+        {"pieces of one line found apart (marks above it) are one line", "Latin", {{20, 30}, {24, 60}, {70, 110}},
+         oneRun, 3, {{0, 65}, {65, 200}}},
+        {"Thai is cut only at blank gaps, not between its layout lines", "tha+eng", tight, oneRun, 4, {{0, 200}}},
+        {"Thai with blank gaps is cut there", "tha+eng", tight, {{20, 100}, {120, 186}}, 4, {{0, 110}, {110, 200}}},
+        {"no layout: the blank gaps cut", "Latin", {}, {{20, 100}, {120, 186}}, 4, {{0, 110}, {110, 200}}},
+        {"one band when there is a single line", "Latin", {{20, 60}}, {{20, 60}}, 4, {{0, 200}}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(LineBands::forModel(c.model, c.layout, c.gaps, 200, c.maxBands), c.expected) << c.what;
+}
+
+namespace {
+
+RouteChoice::Reading reading(const char *model, float confidence, const QString &text)
+{
+    return {QString::fromLatin1(model), confidence, text};
+}
+
+std::optional<RouteChoice::Detection> detected(const char *script, float confidence)
+{
+    return RouteChoice::Detection{QString::fromLatin1(script), confidence};
+}
+
+const QString kKoreanText = QString::fromUtf8("변경 사항이 저장되었습니다");
+const QString kLatinJunk = QStringLiteral("Bid AFol MAIL ASLAM");
+const QString kEnglish = QStringLiteral("Your changes have been saved");
+const QString kVietnamese = QString::fromUtf8("Ngày mai trời sẽ mưa lớn vào buổi sáng");
+
+} // namespace
+
+TEST(RouteChoice, DetectionDecidesWhichReadingsCountAndWhatReadsNext)
+{
+    struct Case {
+        const char *what;
+        std::optional<RouteChoice::Detection> detection;
+        QStringList kept;                              // early readings that count
+        std::vector<RouteChoice::Reading> early;       // of those, as they came out
+        QStringList next;
+    } cases[] = {
+        {"English: Korean cancelled, Latin stands", detected("Latin", 25), {"Latin"}, {reading("Latin", 96, kEnglish)}, {}},
+        {"Vietnamese-looking Latin is read by the Vietnamese model too", detected("Latin", 25), {"Latin"},
+         {reading("Latin", 93, kVietnamese)}, {"Vietnamese"}},
+        {"Latin unsure of itself (Vietnamese with few of its marks) is read by the Vietnamese model too",
+         detected("Latin", 3), {"Latin"}, {reading("Latin", 84, QStringLiteral("Ngay mai troi se mua lon"))}, {"Vietnamese"}},
+        {"detection unsure of Japanese: Han's models read too (detection confuses them)", detected("Japanese", 0.4f),
+         {"kor", "Latin"}, {reading("kor", 30, kLatinJunk), reading("Latin", 20, kLatinJunk)}, {"jpn", "chi_sim", "chi_tra"}},
+        {"Hangul and a sure Korean reading: nothing more", detected("Korean", 0.1f), {"kor"},
+         {reading("kor", 93, kKoreanText)}, {}},
+        {"Hangul and an unsure Korean reading: kor+eng reads too", detected("Hangul", 0.5f), {"kor"},
+         {reading("kor", 70, kKoreanText)}, {"kor+eng"}},
+        {"detection unsure of another script, the Korean sample sure: Korean stands", detected("Devanagari", 0),
+         {"kor", "Latin"}, {reading("kor", 94, kKoreanText), reading("Latin", 40, kLatinJunk)}, {}},
+        {"detection sure of another script overrules a sure Korean sample", detected("Cyrillic", 30), {},
+         {}, {"Cyrillic+eng"}},
+        {"detection unsure, nothing sure: the named script's models read", detected("Thai", 1), {"kor", "Latin"},
+         {reading("kor", 40, kLatinJunk), reading("Latin", 50, kLatinJunk)}, {"tha+eng"}},
+        {"no script found: both early readings count, nothing more", std::nullopt, {"kor", "Latin"},
+         {reading("kor", 60, kLatinJunk), reading("Latin", 92, kEnglish)}, {}},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(RouteChoice::earlyKept(c.detection), c.kept) << c.what;
+        EXPECT_EQ(RouteChoice::nextModels(c.detection, c.early), c.next) << c.what;
+    }
+}
+
+TEST(RouteChoice, TheKeptReading)
+{
+    struct Case {
+        const char *what;
+        std::optional<RouteChoice::Detection> detection;
+        std::vector<RouteChoice::Reading> readings;
+        int expected;
+    } cases[] = {
+        {"small Korean text: Hangul beats more confident Latin junk from kor+eng", detected("Hangul", 0.3f),
+         {reading("kor", 72, kKoreanText), reading("kor+eng", 81, kLatinJunk)}, 0},
+        {"Korean mixed with English: the more confident of two Hangul readings", detected("Korean", 0.3f),
+         {reading("kor", 80, kKoreanText + QStringLiteral(" OK")), reading("kor+eng", 88, kKoreanText + QStringLiteral(" OK"))}, 1},
+        {"English: the more confident reading", detected("Latin", 20),
+         {reading("Latin", 96, kEnglish), reading("Vietnamese", 90, kEnglish)}, 0},
+        {"a confident reading of another model beats the Korean model's Hangul junk", detected("Korean", 0.1f),
+         {reading("kor", 21, kKoreanText), reading("kor+eng", 18, kKoreanText), reading("chi_sim", 92, QString::fromUtf8("天气预报说"))}, 2},
+        {"no detection: confidence alone", std::nullopt, {reading("kor", 70, kKoreanText), reading("Latin", 85, kLatinJunk)}, 1},
+        {"nothing read", detected("Latin", 20), {}, -1},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(RouteChoice::best(c.readings, c.detection), c.expected) << c.what;
+    EXPECT_TRUE(RouteChoice::needsFallback(reading("Latin", 74.9f, kEnglish)));
+    EXPECT_FALSE(RouteChoice::needsFallback(reading("Latin", 75, kEnglish)));
+}
+
+TEST(EngineSet, ReleasesEnginesIdleForEightSecondsAndNoneInUse)
+{
+    using namespace std::chrono_literals;
+    auto now = std::chrono::steady_clock::time_point{} + 1h;
+    int made = 0;
+    EngineSet set(
+        [&](const QString &model) {
+            ++made;
+            // An engine that is never asked to load: no model files needed.
+            return std::make_unique<TesseractEngine>(QStringLiteral("/nonexistent"), model);
+        },
+        [&] { return now; });
+
+    set.engine(QStringLiteral("Latin"), 0);
+    set.engine(QStringLiteral("Latin"), 1);
+    EXPECT_EQ(set.nextRelease(), std::nullopt) << "engines of a request under way are never due";
+    now += 20s;
+    EXPECT_EQ(set.releaseIdle(), 0) << "a request that lasts long keeps its engines";
+    set.endUse();
+    EXPECT_EQ(set.nextRelease(), now + EngineSet::kIdleRelease);
+
+    now += 5s;
+    set.engine(QStringLiteral("Latin"), 1); // used again by the next request
+    set.endUse();
+    now += 3s; // slot 0 idle 8 s, slot 1 idle 3 s
+    EXPECT_EQ(set.releaseIdle(), 1);
+    EXPECT_FALSE(set.holds(QStringLiteral("Latin"), 0));
+    EXPECT_TRUE(set.holds(QStringLiteral("Latin"), 1));
+    EXPECT_EQ(set.nextRelease(), now + 5s);
+    now += 5s;
+    EXPECT_EQ(set.releaseIdle(), 1);
+    EXPECT_EQ(set.size(), 0);
+    EXPECT_EQ(set.nextRelease(), std::nullopt);
+
+    set.engine(QStringLiteral("Latin"), 0);
+    EXPECT_EQ(made, 3) << "a released engine is made again when needed";
+}
+
+TEST(TesseractEngine, FurtherEnginesOfALargeModelShareItsWordDictionary)
+{
+    // A further engine loads the model without its word dictionary and takes the one its first engine holds; one
+    // that loads after every engine of the model has gone and the dictionary was freed reads the whole model again.
+    const QString data = QStringLiteral("/usr/share/tesseract-ocr/5/tessdata");
+    const QString word = QStringLiteral("accommodation");
+    auto first = std::make_unique<TesseractEngine>(data, QStringLiteral("Latin"));
+    ASSERT_TRUE(first->knowsWord(word).get());
+    EXPECT_FALSE(first->knowsWord(QStringLiteral("qxzvbnmwk")).get()) << "the check tells words apart";
+    auto second = std::make_unique<TesseractEngine>(data, QStringLiteral("Latin"));
+    EXPECT_TRUE(second->knowsWord(word).get()) << "the further engine has the dictionary";
+    first.reset();
+    auto third = std::make_unique<TesseractEngine>(data, QStringLiteral("Latin"));
+    EXPECT_TRUE(third->knowsWord(word).get()) << "the first engine gone, the second still shares it";
+    second.reset();
+    third.reset();
+    TesseractEngine::releaseUnusedDictionaries();
+    TesseractEngine fourth(data, QStringLiteral("Latin"));
+    EXPECT_TRUE(fourth.knowsWord(word).get()) << "with every engine gone, the model is read whole again";
+}
