@@ -113,7 +113,7 @@ std::optional<QList<TranslationRecord>> HistoryContext::fetch(int offset, int li
     query.setForwardOnly(true);
     if (!query.prepare(QStringLiteral("SELECT id, timestamp, sourceText, translatedText, errorMessage, "
                                       "sourceLanguageCode, targetLanguageCode FROM %1 "
-                                      "ORDER BY timestamp DESC LIMIT ?")
+                                      "ORDER BY timestamp DESC, rowid DESC LIMIT ?")
                            .arg(tableName())))
         return std::nullopt;
     query.bindValue(0, storedLimit);
@@ -137,8 +137,12 @@ std::optional<QList<TranslationRecord>> HistoryContext::fetch(int offset, int li
     if (query.lastError().isValid())
         return std::nullopt;
 
+    // Entries of one millisecond stay in the order they were recorded, the later first: the unsaved ones come
+    // after everything stored, and among them the later one was appended last.
     if (!m_pendingInserts.isEmpty()) {
-        records.append(m_pendingInserts);
+        QList<TranslationRecord> merged(m_pendingInserts.crbegin(), m_pendingInserts.crend());
+        merged.append(std::move(records));
+        records = std::move(merged);
         std::stable_sort(records.begin(), records.end(), [](const TranslationRecord &a, const TranslationRecord &b) {
             return a.timestamp > b.timestamp;
         });
