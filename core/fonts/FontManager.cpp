@@ -2,6 +2,7 @@
 
 #include "core/settings/AppSettings.h"
 
+#include "platform/files/RegularFiles.h"
 #include "platform/fonts/ApplicationFonts.h"
 #include "platform/log/Log.h"
 
@@ -12,12 +13,14 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <algorithm>
 
 namespace {
+
+// Far more than any list of fonts needs.
+constexpr qint64 kMaxMetadataBytes = 1024 * 1024;
 
 const QStringList &fontExtensions()
 {
@@ -122,7 +125,8 @@ void FontManager::registerFontsBelow(const QString &folder, std::optional<FontSo
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        if (hasFontExtension(path))
+        // Only regular files (or links to them): reading a FIFO or a device named like a font would hang.
+        if (hasFontExtension(path) && it.fileInfo().isFile())
             paths.append(path);
     }
     std::sort(paths.begin(), paths.end());
@@ -195,25 +199,27 @@ Result<Done> FontManager::importFont(const QString &chosenFile)
     const bool sameFile = existing.exists() && chosen.exists()
         && existing.canonicalFilePath() == chosen.canonicalFilePath();
     if (!sameFile) {
-        // Written aside in the fonts folder and renamed into place: a failed copy keeps an older file.
-        QFile source(chosen.absoluteFilePath());
-        if (!source.open(QIODevice::ReadOnly))
-            return fileError(QStringLiteral("The file “%1” couldn’t be opened: %2").arg(chosen.fileName(), source.errorString()));
-        QSaveFile target(destination);
-        target.setDirectWriteFallback(false);
-        if (!target.open(QIODevice::WriteOnly))
-            return fileError(QStringLiteral("The file “%1” couldn’t be saved: %2").arg(chosen.fileName(), target.errorString()));
-        while (!source.atEnd()) {
-            const QByteArray chunk = source.read(1 << 16);
-            if (chunk.isEmpty() && source.error() != QFileDevice::NoError) {
-                target.cancelWriting();
-                return fileError(QStringLiteral("The file “%1” couldn’t be read: %2").arg(chosen.fileName(), source.errorString()));
+        // Written aside in the fonts folder and renamed into place: a failed copy keeps an older file, and a link
+        // standing at the destination is replaced, never written through.
+        QFile source;
+        if (const Result<Done> opened = RegularFiles::openForReading(source, chosen.absoluteFilePath()); !opened)
+            return fileError(opened.error().localizedDescription());
+        const Result<Done> written = RegularFiles::writeReplacing(destination, [&](QIODevice &target, QString &error) {
+            while (!source.atEnd()) {
+                const QByteArray chunk = source.read(1 << 16);
+                if (chunk.isEmpty() && source.error() != QFileDevice::NoError) {
+                    error = source.errorString();
+                    return false;
+                }
+                if (target.write(chunk) != chunk.size()) {
+                    error = target.errorString();
+                    return false;
+                }
             }
-            if (target.write(chunk) != chunk.size())
-                break;
-        }
-        if (!target.commit())
-            return fileError(QStringLiteral("The file “%1” couldn’t be saved: %2").arg(chosen.fileName(), target.errorString()));
+            return true;
+        });
+        if (!written)
+            return fileError(written.error().localizedDescription());
     }
 
     registerFont(destination, FontSource::Imported);
@@ -254,10 +260,11 @@ void FontManager::removeFont(const QString &id)
 
 QMap<QString, FontMetadataEntry> FontManager::loadFontMetadata() const
 {
-    QFile file(fontMetadataFilePath());
-    if (!file.open(QIODevice::ReadOnly))
+    // Only a regular file of a sensible size: a FIFO or a link to a device at its place is no metadata.
+    const Result<QByteArray> content = RegularFiles::read(fontMetadataFilePath(), kMaxMetadataBytes);
+    if (!content)
         return {};
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
+    const QJsonDocument document = QJsonDocument::fromJson(content.value());
     if (!document.isObject() || !document.object().value(QStringLiteral("entries")).isObject())
         return {};
     QMap<QString, FontMetadataEntry> entries;
@@ -281,11 +288,9 @@ void FontManager::saveFontMetadata(const QMap<QString, FontMetadataEntry> &entri
                                              {QStringLiteral("displayName"), it->displayName}});
     }
     const QByteArray json = QJsonDocument(QJsonObject{{QStringLiteral("entries"), members}}).toJson(QJsonDocument::Compact);
-    QSaveFile file(fontMetadataFilePath());
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly) || file.write(json) != json.size() || !file.commit()) {
+    if (const Result<Done> saved = RegularFiles::writeReplacing(fontMetadataFilePath(), json); !saved) {
         qCCritical(lcFontManager).noquote()
-            << QStringLiteral("Failed to save font metadata: %1").arg(arg(file.errorString()));
+            << QStringLiteral("Failed to save font metadata: %1").arg(arg(saved.error().localizedDescription()));
     }
 }
 

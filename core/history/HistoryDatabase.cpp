@@ -1,5 +1,6 @@
 #include "core/history/HistoryDatabase.h"
 
+#include "platform/files/RegularFiles.h"
 #include "platform/log/Log.h"
 
 #include <QDateTime>
@@ -11,6 +12,8 @@
 #include <QSqlQuery>
 #include <QStandardPaths>
 
+#include <cstdio>
+
 #include <atomic>
 #include <functional>
 #include <variant>
@@ -21,8 +24,13 @@ namespace {
 constexpr int kSqliteCorrupt = 11;
 constexpr int kSqliteNotADatabase = 26;
 
-// How long a statement waits for another process's lock before it fails.
-constexpr int kBusyTimeoutMs = 1000;
+// How long opening waits for another process's lock before it fails (once, at the first use of the history).
+constexpr int kOpenBusyTimeoutMs = 1000;
+// How long each later statement waits: saves run on the interface thread, and a save that fails for a lock keeps
+// its entries pending for the next one.
+constexpr int kBusyTimeoutMs = 50;
+
+const QLatin1String kCompanionSuffixes[] = {QLatin1String("-wal"), QLatin1String("-shm")};
 
 struct OpenFailure {
     bool unusableFile = false; // the file is not a usable database: moving it aside can help
@@ -73,12 +81,26 @@ std::optional<OpenFailure> inspect(QSqlDatabase &db)
         present.insert(query.value(1).toString());
     if (query.lastError().isValid())
         return failureOf(query.lastError());
-    if (present.isEmpty())
-        return std::nullopt; // no table yet: it is made below
+    query.finish();
+    if (present.isEmpty()) {
+        // No table yet is a new store only while the file is empty: a file with content but no history table
+        // (its first page lost, say) is damaged, and making the table in it would write into it.
+        if (QFileInfo(db.databaseName()).size() == 0)
+            return std::nullopt; // it is made below
+        return OpenFailure{true, QStringLiteral("the file holds no history table")};
+    }
     for (const QString &column : columnNames()) {
         if (!present.contains(column))
             return OpenFailure{true, QStringLiteral("the history table has no column \"%1\"").arg(column)};
     }
+    // A store damaged in its data pages still opens, and then every save would fail on every run.
+    if (!query.exec(QStringLiteral("PRAGMA quick_check")))
+        return failureOf(query.lastError());
+    const QString verdict = query.next() ? query.value(0).toString() : QString();
+    if (query.lastError().isValid())
+        return failureOf(query.lastError());
+    if (verdict != QLatin1String("ok"))
+        return OpenFailure{true, QStringLiteral("the integrity check failed: ") + verdict.left(200)};
     return std::nullopt;
 }
 
@@ -122,7 +144,7 @@ std::variant<QString, OpenFailure> openConnection(const QString &databaseName, A
             failure = OpenFailure{false, QStringLiteral("the SQLite driver of Qt is not installed")};
         } else {
             db.setDatabaseName(databaseName);
-            QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs);
+            QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kOpenBusyTimeoutMs);
             if (access == Access::ReadOnly)
                 options += QStringLiteral(";QSQLITE_OPEN_READONLY");
             db.setConnectOptions(options);
@@ -130,6 +152,8 @@ std::variant<QString, OpenFailure> openConnection(const QString &databaseName, A
                 failure = failureOf(db.lastError());
             else
                 failure = setup(db);
+            if (!failure)
+                QSqlQuery(db).exec(QStringLiteral("PRAGMA busy_timeout=%1").arg(kBusyTimeoutMs));
         }
     }
     if (failure) {
@@ -143,7 +167,14 @@ std::variant<QString, OpenFailure> openConnection(const QString &databaseName, A
 // change it (a writing connection would fold or delete the companion files of a damaged store on close).
 std::variant<QString, OpenFailure> openStoreFile(const QString &path)
 {
-    if (QFileInfo::exists(path)) {
+    // Only regular files are opened: a FIFO would stall the open, and SQLite would follow a link (a dangling one
+    // would make the store at its target).
+    for (const QString &file : {path, QString(path + kCompanionSuffixes[0]), QString(path + kCompanionSuffixes[1])}) {
+        const RegularFiles::Kind kind = RegularFiles::kindAt(file);
+        if (kind == RegularFiles::Kind::SymbolicLink || kind == RegularFiles::Kind::Other)
+            return OpenFailure{true, QStringLiteral("“%1” is not a regular file").arg(QFileInfo(file).fileName())};
+    }
+    if (RegularFiles::kindAt(path) == RegularFiles::Kind::Regular) {
         auto probe = openConnection(path, Access::ReadOnly, inspect);
         if (const auto *failure = std::get_if<OpenFailure>(&probe))
             return *failure;
@@ -152,18 +183,32 @@ std::variant<QString, OpenFailure> openStoreFile(const QString &path)
     return openConnection(path, Access::ReadWrite, [](QSqlDatabase &db) { return prepareSchema(db, true); });
 }
 
+bool standsAt(const QString &path)
+{
+    return RegularFiles::kindAt(path) != RegularFiles::Kind::Missing;
+}
+
+// rename() moves the name itself: a link, a FIFO or a folder moves as it is, followed into nothing.
+bool renameEntry(const QString &from, const QString &to)
+{
+    return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
 // Moves the store and its companions aside under one dated name; the new path of the store, or empty.
 QString moveAside(const QString &path)
 {
     const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const auto taken = [](const QString &aside) {
+        return standsAt(aside) || standsAt(aside + kCompanionSuffixes[0]) || standsAt(aside + kCompanionSuffixes[1]);
+    };
     QString aside = path + QStringLiteral(".unusable-") + stamp;
-    for (int n = 2; QFileInfo::exists(aside); ++n)
+    for (int n = 2; taken(aside); ++n)
         aside = path + QStringLiteral(".unusable-") + stamp + QLatin1Char('-') + QString::number(n);
-    if (!QFile::rename(path, aside))
+    if (standsAt(path) && !renameEntry(path, aside))
         return QString();
-    for (const QLatin1String suffix : {QLatin1String("-wal"), QLatin1String("-shm")}) {
-        if (QFileInfo::exists(path + suffix))
-            QFile::rename(path + suffix, aside + suffix);
+    for (const QLatin1String suffix : kCompanionSuffixes) {
+        if (standsAt(path + suffix))
+            renameEntry(path + suffix, aside + suffix);
     }
     return aside;
 }
@@ -187,7 +232,8 @@ std::unique_ptr<HistoryDatabase> HistoryDatabase::open(const QString &path)
     auto attempt = openStoreFile(absolute);
     QString movedTo;
     if (const auto *failure = std::get_if<OpenFailure>(&attempt)) {
-        if (!failure->unusableFile || !QFileInfo::exists(absolute)) {
+        if (!failure->unusableFile || !(standsAt(absolute) || standsAt(absolute + kCompanionSuffixes[0])
+                                        || standsAt(absolute + kCompanionSuffixes[1]))) {
             qCWarning(lcHistory).noquote() << "The history store cannot be opened (" + redacted(lcHistory(), failure->text)
                                                   + "); this run keeps its history in memory and leaves the files alone.";
             return openInMemory();

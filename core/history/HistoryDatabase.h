@@ -9,8 +9,10 @@
 // The container of the translation history: one SQLite database (Qt SQL, WAL) with the table of
 // `TranslationRecord`, kept in the data folder as "Quillora/default.store" with its "-wal" and "-shm" companions.
 //
-// Opening never fails. A file that is not a usable database (not SQLite, corrupt, or a table of another shape)
-// is moved aside with its companions under a dated name and a fresh store is made in its place. Any other
+// Opening never fails. A file that is not a usable database (not SQLite, corrupt or failing the quick integrity
+// check, content without the history table, or a table of another shape), and anything but a regular file at the
+// store's name or a companion's (a FIFO, a folder, a symbolic link, never followed), is moved aside as it is,
+// with its companions, under a dated name, and a fresh store is made in its place. Any other
 // failure (the store locked by another process, no permission, no space, a folder that cannot be made) leaves
 // every file as it is, and the history of that run lives in memory only.
 class HistoryDatabase {

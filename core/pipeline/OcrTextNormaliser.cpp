@@ -44,10 +44,26 @@ qsizetype graphemeLength(const QString &text)
     return count;
 }
 
-// \d is any decimal digit and \s any white space, line breaks included, as in the patterns below.
-QRegularExpression unicodePattern(const QString &pattern)
+// \d is any decimal digit. White space is written out as the class the steps mean: tab, the line breaks and the
+// separators (Z). PCRE2's own \s also takes characters such as U+180E, which is no longer a space.
+QRegularExpression unicodePattern(QString pattern)
 {
+    pattern.replace(QLatin1String("\\s"), QLatin1String("[\\t\\n\\f\\r\\p{Z}]"));
     return QRegularExpression(pattern, QRegularExpression::UseUnicodePropertiesOption);
+}
+
+// A surrogate without its partner is not text: the regular expressions refuse such a subject outright, so each
+// one becomes U+FFFD first.
+QString withLoneSurrogatesReplaced(QString text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (c.isSurrogate())
+            text[i] = QChar::ReplacementCharacter;
+    }
+    return text;
 }
 
 const QRegularExpression &hyphenAtLineEnd()
@@ -155,7 +171,7 @@ QString markShortSentenceEnds(const QString &text)
 
 QString preprocessOCRText(const QString &input)
 {
-    QString text = input;
+    QString text = withLoneSurrogatesReplaced(input);
 
     // Typographic punctuation made plain, so that the hyphen join and the list pass see dashes as hyphens.
     text.replace(u'\u201C', u'"');

@@ -9,7 +9,8 @@ QString currentAppLanguageCode()
 
 bool usesKorean()
 {
-    return currentAppLanguageCode() == QLatin1String("ko");
+    // Only a text "ko": a byte array or a list holding it is some other program's value.
+    return Preferences::plainText(QStringLiteral("com.quillora.appLanguage")) == QLatin1String("ko");
 }
 
 QString localized(const QString &english, const QString &korean)

@@ -43,7 +43,18 @@ PlatformError networkError(const QString &text, int code = 0)
 struct ReplyFate {
     bool timedOut = false;
     bool refusedRedirect = false;
+    bool tooLarge = false;
 };
+
+// Qt reports an answer's 4xx and 5xx statuses as errors of these kinds; every other error means the answer did
+// not arrive whole, even when its status line did.
+bool isStatusError(QNetworkReply::NetworkError error)
+{
+    return error == QNetworkReply::NoError
+           || (error >= QNetworkReply::ContentAccessDenied && error <= QNetworkReply::UnknownContentError)
+           || error == QNetworkReply::ProtocolInvalidOperationError
+           || (error >= QNetworkReply::InternalServerError && error <= QNetworkReply::UnknownServerError);
+}
 
 } // namespace
 
@@ -58,6 +69,17 @@ HttpClient::HttpClient(QObject *parent) : QObject(parent), m_manager(new QNetwor
 QString HttpClient::timedOutText()
 {
     return QStringLiteral("The request timed out.");
+}
+
+QString HttpClient::tooLargeText(qint64 maxBodyBytes)
+{
+    return QStringLiteral("The server's answer is larger than %1 MiB; it was not read.")
+        .arg(QString::number(double(maxBodyBytes) / (1024 * 1024), 'g', 3));
+}
+
+QString HttpClient::brokenOffText()
+{
+    return QStringLiteral("The connection closed before the whole answer arrived.");
 }
 
 bool HttpClient::isAllowedUrl(const QUrl &url)
@@ -95,24 +117,38 @@ Async<HttpResponse> HttpClient::send(const HttpRequest &request)
     QNetworkRequest networkRequest(request.url);
     networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                                 QNetworkRequest::UserVerifiedRedirectPolicy);
+    // Qt drops a header whose value is null; an empty key is still sent, as an empty value.
     for (const auto &[name, value] : request.headers)
-        networkRequest.setRawHeader(name, value);
+        networkRequest.setRawHeader(name, value.isNull() ? QByteArrayLiteral("") : value);
 
     QNetworkReply *reply = m_manager->sendCustomRequest(networkRequest, request.method, request.body);
     auto fate = std::make_shared<ReplyFate>();
     const QUrl origin = request.url;
 
-    // A transfer timeout: any progress restarts it.
-    auto *idle = new QTimer(reply);
-    idle->setSingleShot(true);
-    idle->setInterval(request.timeoutMs);
-    connect(idle, &QTimer::timeout, reply, [reply, fate] {
+    // One deadline for the whole request, however slowly the answer trickles in.
+    auto *deadline = new QTimer(reply);
+    deadline->setSingleShot(true);
+    deadline->setTimerType(Qt::PreciseTimer);
+    connect(deadline, &QTimer::timeout, reply, [reply, fate] {
         fate->timedOut = true;
         reply->abort();
     });
-    connect(reply, &QNetworkReply::uploadProgress, idle, qOverload<>(&QTimer::start));
-    connect(reply, &QNetworkReply::downloadProgress, idle, qOverload<>(&QTimer::start));
-    idle->start();
+    deadline->start(request.timeoutMs);
+
+    // The body is held in memory: past the bound, announced or received, the reply ends. (Download progress is
+    // reported at most every so often, so the bytes waiting to be read are what is looked at.)
+    const qint64 maxBodyBytes = request.maxBodyBytes;
+    const auto checkSize = [reply, fate, maxBodyBytes] {
+        if (fate->tooLarge)
+            return;
+        const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (reply->bytesAvailable() <= maxBodyBytes && (!announced.isValid() || announced.toLongLong() <= maxBodyBytes))
+            return;
+        fate->tooLarge = true;
+        reply->abort();
+    };
+    connect(reply, &QNetworkReply::metaDataChanged, reply, checkSize);
+    connect(reply, &QNetworkReply::readyRead, reply, checkSize);
 
     connect(reply, &QNetworkReply::redirected, reply, [reply, fate, origin](const QUrl &target) {
         if (isSameOrigin(origin, target)) {
@@ -127,8 +163,8 @@ Async<HttpResponse> HttpClient::send(const HttpRequest &request)
 
     Promise<HttpResponse> promise;
     const QByteArray method = request.method;
-    connect(reply, &QNetworkReply::finished, this, [reply, idle, fate, promise, method] {
-        idle->stop();
+    connect(reply, &QNetworkReply::finished, this, [reply, deadline, fate, promise, method, maxBodyBytes] {
+        deadline->stop();
         reply->deleteLater();
         const QString host = reply->request().url().host();
         if (fate->timedOut) {
@@ -141,7 +177,18 @@ Async<HttpResponse> HttpClient::send(const HttpRequest &request)
                 QStringLiteral("The server redirected the request to another host; the redirect was not followed.")));
             return;
         }
+        if (fate->tooLarge) {
+            qCInfo(lcNetwork) << method << host << "answered more than" << maxBodyBytes << "bytes";
+            promise.reject(networkError(tooLargeText(maxBodyBytes)));
+            return;
+        }
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        if (status.isValid() && status.toInt() > 0 && !isStatusError(reply->error())) {
+            qCInfo(lcNetwork) << method << host << "answered" << status.toInt() << "but the answer broke off:"
+                              << redacted(lcNetwork(), reply->errorString());
+            promise.reject(networkError(brokenOffText(), reply->error()));
+            return;
+        }
         if (status.isValid() && status.toInt() > 0) {
             qCDebug(lcNetwork) << method << host << "answered" << status.toInt();
             promise.resolve(HttpResponse{status.toInt(), reply->readAll()});

@@ -1,12 +1,12 @@
 #include "platform/net/HttpFileDownload.h"
 
+#include "platform/files/ReplacingFile.h"
 #include "platform/log/Log.h"
 #include "platform/net/HttpClient.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QSaveFile>
 #include <QTimer>
 
 #include <memory>
@@ -35,7 +35,7 @@ bool isSuccess(int status)
 }
 
 struct Transfer {
-    std::unique_ptr<QSaveFile> file;
+    std::unique_ptr<ReplacingFile> file; // a link at the destination is replaced, never written through
     bool timedOut = false;
     bool refusedRedirect = false;
     QString writeError;
@@ -56,8 +56,8 @@ Async<Done> HttpFileDownload::start(const QUrl &url, const QString &destination,
             QStringLiteral("Only secure (https) downloads are allowed; plain http only from this computer.")));
 
     auto transfer = std::make_shared<Transfer>();
-    transfer->file = std::make_unique<QSaveFile>(destination);
-    if (!transfer->file->open(QIODevice::WriteOnly))
+    transfer->file = std::make_unique<ReplacingFile>(destination);
+    if (!transfer->file->open())
         return Async<Done>::rejected(PlatformError(
             QStringLiteral("file"),
             QStringLiteral("Could not write %1: %2").arg(destination, transfer->file->errorString())));
@@ -107,39 +107,39 @@ Async<Done> HttpFileDownload::start(const QUrl &url, const QString &destination,
     QObject::connect(reply, &QNetworkReply::finished, reply, [reply, idle, transfer, promise, destination] {
         idle->stop();
         reply->deleteLater();
-        QSaveFile &file = *transfer->file;
+        ReplacingFile &file = *transfer->file;
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         if (transfer->timedOut) {
-            file.cancelWriting();
+            file.cancel();
             promise.reject(networkError(HttpClient::timedOutText(), QNetworkReply::TimeoutError));
             return;
         }
         if (transfer->refusedRedirect) {
-            file.cancelWriting();
+            file.cancel();
             promise.reject(networkError(
                 QStringLiteral("The server redirected the download to another host; the redirect was not followed.")));
             return;
         }
         if (!transfer->writeError.isEmpty()) {
-            file.cancelWriting();
+            file.cancel();
             promise.reject(PlatformError(QStringLiteral("file"),
                                          QStringLiteral("Could not write %1: %2").arg(destination, transfer->writeError)));
             return;
         }
         if (status > 0 && !isSuccess(status)) {
-            file.cancelWriting();
+            file.cancel();
             promise.reject(networkError(statusText(status), status));
             return;
         }
         if (reply->error() != QNetworkReply::NoError) {
-            file.cancelWriting();
+            file.cancel();
             promise.reject(networkError(reply->errorString(), reply->error()));
             return;
         }
         const QByteArray rest = reply->readAll();
         if (!rest.isEmpty() && file.write(rest) != rest.size()) {
             const QString error = file.errorString();
-            file.cancelWriting();
+            file.cancel();
             promise.reject(PlatformError(QStringLiteral("file"),
                                          QStringLiteral("Could not write %1: %2").arg(destination, error)));
             return;

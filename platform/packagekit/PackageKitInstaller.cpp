@@ -4,6 +4,11 @@
 
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTimer>
+
+#include <memory>
+
+#include <signal.h>
 
 namespace {
 
@@ -19,6 +24,11 @@ PackageKitInstaller::PackageKitInstaller(QObject *parent) : QObject(parent) {}
 QString PackageKitInstaller::errorDomain()
 {
     return QStringLiteral("PackageKit");
+}
+
+QString PackageKitInstaller::timedOutText(const QString &package)
+{
+    return QStringLiteral("PackageKit did not finish installing %1 in time; the request was cancelled.").arg(package);
 }
 
 bool PackageKitInstaller::isAvailable()
@@ -37,8 +47,25 @@ Async<Done> PackageKitInstaller::install(const QString &package)
     }
     auto *process = new QProcess(this);
     process->setProcessChannelMode(QProcess::MergedChannels);
-    connect(process, &QProcess::finished, this, [promise, process, package](int code, QProcess::ExitStatus status) {
+    auto timedOut = std::make_shared<bool>(false);
+    auto *deadline = new QTimer(process);
+    deadline->setSingleShot(true);
+    connect(deadline, &QTimer::timeout, process, [process, timedOut, package] {
+        qCWarning(lcLanguagePack).noquote() << "PackageKit did not finish installing" << package << "in time";
+        *timedOut = true;
+        // pkcon cancels its transaction on an interrupt; a client that does not end after that is killed.
+        if (process->processId() > 0)
+            ::kill(pid_t(process->processId()), SIGINT);
+        QTimer::singleShot(5000, process, &QProcess::kill);
+    });
+    connect(process, &QProcess::started, deadline, [deadline, this] { deadline->start(m_timeoutMs); });
+    connect(process, &QProcess::finished, this,
+            [promise, process, package, timedOut](int code, QProcess::ExitStatus status) {
         process->deleteLater();
+        if (*timedOut) {
+            promise.reject(PlatformError(errorDomain(), timedOutText(package), kTimedOutCode));
+            return;
+        }
         const QString output = QString::fromUtf8(process->readAll()).trimmed();
         if (status == QProcess::NormalExit && code == 0) {
             qCInfo(lcLanguagePack).noquote() << "PackageKit installed" << package;

@@ -48,6 +48,14 @@ std::optional<QString> text(const QString &key)
     return value.toString();
 }
 
+std::optional<QString> plainText(const QString &key)
+{
+    const QVariant value = store().value(key);
+    if (value.typeId() != QMetaType::QString)
+        return std::nullopt;
+    return value.toString();
+}
+
 bool contains(const QString &key)
 {
     return store().contains(key);

@@ -12,6 +12,8 @@ namespace Preferences {
 
 // The stored text of a key, or nothing when the key is absent.
 std::optional<QString> text(const QString &key);
+// The stored value of a key only when it is a plain text: a byte array or a list, even of one text, is none.
+std::optional<QString> plainText(const QString &key);
 bool contains(const QString &key);
 
 void setText(const QString &key, const QString &value);

@@ -55,7 +55,9 @@ std::optional<KeyCombination> KeyCombination::fromString(const QString &text)
     default:
         break;
     }
-    if (int(key) == 0)
+    // A control character read as a key (a line feed, a tab typed into the text) has no key and no text form
+    // that reads back.
+    if (int(key) < Qt::Key_Space || (int(key) < Qt::Key_Escape && QChar::category(char32_t(key)) == QChar::Other_Control))
         return std::nullopt;
     return KeyCombination(key, combination.keyboardModifiers());
 }

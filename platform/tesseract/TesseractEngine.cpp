@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <map>
+#include <mutex>
 
 #include <tesseract/baseapi.h>
 #include <tesseract/ocrclass.h>
@@ -24,6 +25,17 @@ void setImage(tesseract::TessBaseAPI &api, const QImage &image)
     const int bytesPerPixel = image.format() == QImage::Format_Grayscale8 ? 1 : 3;
     api.SetImage(image.constBits(), image.width(), image.height(), bytesPerPixel, int(image.bytesPerLine()));
     api.SetSourceResolution(150);
+}
+
+// Tesseract keeps some parameters process-wide ("debug_file" among them): they are set once, before the first
+// engine's thread starts, and never again while engines run.
+void setProcessWideParameters()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        tesseract::TessBaseAPI api;
+        api.SetVariable("debug_file", "/dev/null");
+    });
 }
 
 // A model file at least this large has its later engines load it without its word dictionary (see leanModel()).
@@ -113,7 +125,8 @@ std::optional<QByteArray> leanModel(const QString &file)
 } // namespace
 
 TesseractEngine::TesseractEngine(QString dataPath, QString languages)
-    : m_dataPath(std::move(dataPath)), m_languages(std::move(languages)), m_thread([this] { run(); })
+    : m_dataPath(std::move(dataPath)), m_languages(std::move(languages)),
+      m_thread((setProcessWideParameters(), std::thread([this] { run(); })))
 {
 }
 
@@ -224,7 +237,6 @@ bool TesseractEngine::ensureLoaded()
         m_loadError = QStringLiteral("The recognition engine could not start with \"%1\".").arg(m_languages);
         return false;
     }
-    api->SetVariable("debug_file", "/dev/null");
     if (osd) {
         api->SetPageSegMode(tesseract::PSM_OSD_ONLY);
         api->SetVariable("min_characters_to_try", "10");

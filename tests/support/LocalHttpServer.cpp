@@ -143,6 +143,10 @@ void LocalHttpServer::onReadyRead(QTcpSocket *socket)
         buffer.remove(0, bodyStart + length);
         m_requests.append(request);
 
+        if (m_rawHandler) {
+            m_rawHandler(socket, request);
+            continue;
+        }
         const Response response = m_handler(request);
         if (!response.answer)
             continue;

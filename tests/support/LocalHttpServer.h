@@ -39,6 +39,8 @@ public:
     };
 
     using Handler = std::function<Response(const Request &)>;
+    // Answers by writing to the connection itself, byte by byte, slowly, or not at all (hostile servers).
+    using RawHandler = std::function<void(QTcpSocket *, const Request &)>;
 
     explicit LocalHttpServer(QObject *parent = nullptr);
     ~LocalHttpServer() override;
@@ -49,6 +51,7 @@ public:
     QString origin() const;
 
     void setHandler(Handler handler) { m_handler = std::move(handler); }
+    void setRawHandler(RawHandler handler) { m_rawHandler = std::move(handler); }
     void respondWith(int status, const QByteArray &body,
                      const QByteArray &contentType = QByteArrayLiteral("application/json"));
     void neverAnswer();
@@ -64,6 +67,7 @@ private:
 
     QTcpServer m_server;
     Handler m_handler;
+    RawHandler m_rawHandler;
     QList<Request> m_requests;
     QHash<QTcpSocket *, QByteArray> m_buffers;
 };

@@ -86,7 +86,7 @@ QTextEdit *textArea(const QString &text, QWidget *parent)
     area->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     area->setMinimumHeight(0);
     PopupText::configureDocument(*area->document(), area->font());
-    area->setPlainText(text);
+    area->setPlainText(PopupText::shownText(text));
     return area;
 }
 
@@ -303,7 +303,7 @@ void TranslationPopupView::buildResult(const TranslationResult &result)
     translation->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
     m_translationArea = translation;
     translation->setAccessibleName(localized(QStringLiteral("Translation"), QStringLiteral("번역문")));
-    translation->setAccessibleDescription(result.translatedText);
+    translation->setAccessibleDescription(PopupText::shownText(result.translatedText));
     setFontRole(translation, 0);
     column->addWidget(translation, 1);
 

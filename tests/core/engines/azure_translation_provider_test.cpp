@@ -57,6 +57,11 @@ TEST_F(AzureEngineTest, RequestShape)
         << "from comes last";
     EXPECT_EQ(m_server.requests().at(1).header("Ocp-Apim-Subscription-Region"), "westeurope");
     EXPECT_FALSE(m_server.requests().at(2).hasHeader("Ocp-Apim-Subscription-Region")) << "an empty region is none";
+
+    translate(QStringLiteral("x"), std::nullopt, QStringLiteral("ko"), std::nullopt, QString());
+    ASSERT_EQ(m_server.requests().size(), 4);
+    EXPECT_TRUE(m_server.requests().at(3).hasHeader("Ocp-Apim-Subscription-Key")) << "a null key is sent empty";
+    EXPECT_EQ(m_server.requests().at(3).header("Ocp-Apim-Subscription-Key"), "");
 }
 
 TEST_F(AzureEngineTest, EveryAnswerHasItsOutcome)

@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLoggingCategory>
@@ -182,6 +183,27 @@ TEST_F(FontDownloadTest, ADownloadIsInstalledAndComesBackAfterARelaunch)
     ASSERT_EQ(relaunched.installedFonts().size(), 1);
     EXPECT_EQ(relaunched.installedFonts()[0].id, QStringLiteral("quillr"));
     EXPECT_EQ(relaunched.installedFonts()[0].source, FontSource::Downloaded);
+}
+
+// A link standing at the download's destination is replaced; the file it pointed to keeps its bytes.
+TEST_F(FontDownloadTest, ADownloadReplacesALinkAtItsDestinationInsteadOfWritingThroughIt)
+{
+    QDir().mkpath(fonts());
+    const QString victim = m_root.path() + QStringLiteral("/notes.txt");
+    {
+        QFile file(victim);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("the user's own file");
+    }
+    const QString destination = fonts() + QStringLiteral("/Quillr.ttf");
+    ASSERT_TRUE(QFile::link(victim, destination));
+    server.respondWith(200, readAll(kDejaVuSans), "font/ttf");
+    FontManager manager(fonts(), bundled());
+    const Result<Done> done = finished(manager.downloadFont(entry(QStringLiteral("/f/Quillr.ttf"))));
+    ASSERT_TRUE(done.ok()) << done.error().localizedDescription().toStdString();
+    EXPECT_EQ(readAll(victim), "the user's own file");
+    EXPECT_FALSE(QFileInfo(destination).isSymLink());
+    EXPECT_EQ(readAll(destination), readAll(kDejaVuSans));
 }
 
 TEST_F(FontDownloadTest, AFailedDownloadLeavesNothingBehind)

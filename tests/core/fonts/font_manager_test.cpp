@@ -22,6 +22,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include <sys/stat.h>
+
 namespace {
 
 const QString kDejaVuSans = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
@@ -223,6 +227,62 @@ TEST_F(FontManagerTest, ImportCopiesRegistersAndKeepsFilesSafe)
     writeFile(outside(QStringLiteral(".font-metadata.json")), R"({"entries":{}})");
     EXPECT_FALSE(manager.importFont(outside(QStringLiteral(".font-metadata.json"))).ok());
     EXPECT_EQ(manager.loadFontMetadata().size(), 1);
+}
+
+// What stands in the fonts folder is never waited on, read without bound or written through: a FIFO or a device
+// is no metadata and no font, and a link at the metadata or at an import's destination is replaced itself.
+TEST_F(FontManagerTest, SpecialFilesAndLinksInTheFontsFolderAreNeitherWaitedOnNorWrittenThrough)
+{
+    const QString metadata = fonts() + QStringLiteral("/.font-metadata.json");
+    const QByteArray entry = R"({"entries":{"Cat-Font.ttf":{"catalogId":"catfont","displayName":"Cat"}}})";
+    struct Case {
+        const char *why;
+        std::function<void()> make;
+    };
+    const Case unreadable[] = {
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(QFile::encodeName(metadata).constData(), 0600), 0); }},
+        {"a link to /dev/zero", [&] { ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), metadata)); }},
+        {"a file far too large", [&] { writeFile(metadata, entry + QByteArray(2 * 1024 * 1024, ' ')); }},
+    };
+    for (const Case &c : unreadable) {
+        QDir(fonts()).removeRecursively();
+        QDir().mkpath(fonts());
+        c.make();
+        writeFile(fonts() + QStringLiteral("/Cat-Font.ttf"), readAll(kDejaVuSans));
+        ASSERT_EQ(::mkfifo(QFile::encodeName(fonts() + QStringLiteral("/Pipe.ttf")).constData(), 0600), 0);
+        FontManager manager(fonts(), QString());
+        EXPECT_TRUE(manager.loadFontMetadata().isEmpty()) << c.why;
+        manager.loadDownloadedFonts();
+        EXPECT_EQ(ids(manager), QStringList{QStringLiteral("cat-font")}) << c.why << ": the FIFO font is skipped";
+    }
+
+    // A link at the metadata: saving replaces the link, the file it pointed to keeps its bytes.
+    QDir(fonts()).removeRecursively();
+    QDir().mkpath(fonts());
+    const QString victim = outside(QStringLiteral("notes.txt"));
+    writeFile(victim, "the user's own file");
+    ASSERT_TRUE(QFile::link(victim, metadata));
+    FontManager manager(fonts(), QString());
+    manager.saveFontMetadata({{QStringLiteral("x.ttf"), FontMetadataEntry{QStringLiteral("x"), QStringLiteral("X")}}});
+    EXPECT_EQ(readAll(victim), "the user's own file");
+    EXPECT_FALSE(QFileInfo(metadata).isSymLink());
+    EXPECT_EQ(manager.loadFontMetadata().size(), 1);
+
+    // A link at an import's destination: the same.
+    const QString destination = fonts() + QStringLiteral("/Mine.ttf");
+    ASSERT_TRUE(QFile::link(victim, destination));
+    writeFile(outside(QStringLiteral("Mine.ttf")), readAll(kDejaVuSans));
+    ASSERT_TRUE(manager.importFont(outside(QStringLiteral("Mine.ttf"))).ok());
+    EXPECT_EQ(readAll(victim), "the user's own file");
+    EXPECT_FALSE(QFileInfo(destination).isSymLink());
+    EXPECT_EQ(readAll(destination), readAll(kDejaVuSans));
+
+    // A FIFO chosen for import is refused at once.
+    const QString pipe = outside(QStringLiteral("Pipe.ttf"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const Result<Done> refused = manager.importFont(pipe);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error().localizedDescription(), QStringLiteral("“Pipe.ttf” is not a regular file."));
 }
 
 TEST_F(FontManagerTest, RemovalUnregistersDeletesAndDropsTheEntry)

@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 #include "core/history/HistoryDatabase.h"
 #include "core/history/TranslationHistoryManager.h"
+#include "QtPrinters.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -14,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 QByteArray fileDigest(const QString &path)
@@ -22,6 +25,12 @@ QByteArray fileDigest(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         return QByteArrayLiteral("(missing)");
     return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex();
+}
+
+// A companion file's digest; an empty one holds nothing (a read-only look at a store in WAL mode may leave one).
+QByteArray companionDigest(const QString &path)
+{
+    return QFileInfo(path).size() == 0 ? QByteArrayLiteral("(missing)") : fileDigest(path);
 }
 
 bool writeFile(const QString &path, const QByteArray &bytes)
@@ -101,6 +110,35 @@ TEST_F(HistoryStoreOpening, MovesAsideOnlyAFileThatIsNotAUsableDatabase)
              file.write(head + QByteArray(4096, '\xa5')); // the header survives, the pages behind it do not
              file.resize(8 * 1024);
          }},
+        {"a file with content but no schema, with a -wal beside it",
+         [](const QString &p) {
+             ASSERT_TRUE(sqliteShell(p, QStringLiteral("PRAGMA user_version=7;")));
+             ASSERT_GT(QFileInfo(p).size(), 0);
+             writeFile(p + QStringLiteral("-wal"), QByteArray("a companion that must not be folded in"));
+         }},
+        {"a store damaged only in its data pages",
+         [](const QString &p) {
+             {
+                 auto db = HistoryDatabase::open(p);
+                 ASSERT_EQ(db->outcome(), HistoryDatabase::Outcome::Opened);
+                 for (int i = 0; i < 40; ++i) {
+                     TranslationRecord r;
+                     r.id = QUuid::createUuid();
+                     r.timestamp = QDateTime::currentDateTimeUtc();
+                     r.sourceText = QString(1500, QLatin1Char('a' + i % 26));
+                     r.translatedText = r.sourceText;
+                     r.targetLanguageCode = QStringLiteral("en");
+                     db->mainContext()->insert(r);
+                 }
+                 ASSERT_FALSE(db->mainContext()->save().has_value());
+             }
+             ASSERT_TRUE(sqliteShell(p, QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE);")));
+             QFile file(p);
+             ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+             ASSERT_GT(file.size(), 8 * 4096);
+             file.seek(6 * 4096); // a page of rows; the header and the schema stay intact
+             file.write(QByteArray(4096, '\x5a'));
+         }},
         {"a database whose history table has another shape",
          [](const QString &p) {
              ASSERT_TRUE(sqliteShell(p, QStringLiteral("CREATE TABLE TranslationRecord(id TEXT, text TEXT);"
@@ -113,20 +151,79 @@ TEST_F(HistoryStoreOpening, MovesAsideOnlyAFileThatIsNotAUsableDatabase)
         QDir().mkpath(folder());
         c.make(path());
         const QByteArray before = fileDigest(path());
-        const QByteArray walBefore = fileDigest(path() + QStringLiteral("-wal"));
+        const QByteArray walBefore = companionDigest(path() + QStringLiteral("-wal"));
 
         auto db = HistoryDatabase::open(path());
         ASSERT_EQ(db->outcome(), HistoryDatabase::Outcome::Recreated) << c.why;
         EXPECT_TRUE(db->isPersistent()) << c.why;
         // The old file is kept, byte for byte, with its companion, under the moved-aside name.
         EXPECT_EQ(fileDigest(db->movedAsidePath()), before) << c.why;
-        EXPECT_EQ(fileDigest(db->movedAsidePath() + QStringLiteral("-wal")), walBefore) << c.why;
+        EXPECT_EQ(companionDigest(db->movedAsidePath() + QStringLiteral("-wal")), walBefore) << c.why;
         EXPECT_TRUE(QFileInfo(db->movedAsidePath()).fileName().startsWith(QStringLiteral("default.store.unusable-")))
             << c.why;
 
         recordOne(*db, QStringLiteral("fresh"));
         db.reset();
         EXPECT_EQ(storedTexts(path()), QStringList{QStringLiteral("fresh")}) << c.why << ": the fresh store lasts";
+    }
+}
+
+// What stands at the store's name, or at a companion's, is moved aside as it is and never followed or read: a
+// FIFO would stall the launch, and a link would put the store (or write its pages) wherever it points.
+TEST_F(HistoryStoreOpening, ASpecialFileOrALinkIsMovedAsideUnfollowed)
+{
+    struct Case {
+        const char *why;
+        const char *suffix; // where it stands: the store itself or a companion
+        std::function<void(const QString &at, const QString &elsewhere)> make;
+    };
+    const Case cases[] = {
+        {"a FIFO at the store", "",
+         [](const QString &at, const QString &) { ASSERT_EQ(::mkfifo(QFile::encodeName(at).constData(), 0600), 0); }},
+        {"a dangling link at the store", "",
+         [](const QString &at, const QString &elsewhere) { ASSERT_TRUE(QFile::link(elsewhere, at)); }},
+        {"a link to a store elsewhere", "",
+         [](const QString &at, const QString &elsewhere) {
+             {
+                 auto db = HistoryDatabase::open(elsewhere);
+                 recordOne(*db, QStringLiteral("elsewhere"));
+             }
+             ASSERT_TRUE(QFile::link(elsewhere, at));
+         }},
+        {"a link at the -wal", "-wal",
+         [](const QString &at, const QString &elsewhere) {
+             writeFile(elsewhere, "not to be touched");
+             ASSERT_TRUE(QFile::link(elsewhere, at));
+         }},
+        {"a folder at the store", "", [](const QString &at, const QString &) { ASSERT_TRUE(QDir().mkpath(at)); }},
+    };
+    for (const Case &c : cases) {
+        QTemporaryDir dir;
+        m_dir.swap(dir);
+        QTemporaryDir away;
+        QDir().mkpath(folder());
+        const QString at = path() + QLatin1String(c.suffix);
+        const QString elsewhere = away.path() + QStringLiteral("/target.store");
+        c.make(at, elsewhere);
+        const bool wasLink = QFileInfo(at).isSymLink();
+        const QString linkTarget = QFileInfo(at).symLinkTarget();
+        const bool wasFolder = QFileInfo(at).isDir();
+        const QByteArray elsewhereBefore = fileDigest(elsewhere);
+
+        auto db = HistoryDatabase::open(path());
+        ASSERT_EQ(db->outcome(), HistoryDatabase::Outcome::Recreated) << c.why;
+        const QFileInfo moved(db->movedAsidePath() + QLatin1String(c.suffix));
+        EXPECT_EQ(moved.isSymLink(), wasLink) << c.why << ": moved as it is";
+        EXPECT_EQ(moved.symLinkTarget(), linkTarget) << c.why;
+        EXPECT_EQ(moved.isDir(), wasFolder) << c.why;
+        EXPECT_TRUE(moved.exists() || wasLink) << c.why;
+        EXPECT_EQ(fileDigest(elsewhere), elsewhereBefore) << c.why << ": what a link points to is untouched";
+        EXPECT_EQ(QFileInfo::exists(elsewhere + QStringLiteral("-wal")), false) << c.why;
+
+        recordOne(*db, QStringLiteral("fresh"));
+        db.reset();
+        EXPECT_FALSE(QFileInfo(path()).isSymLink()) << c.why;
+        EXPECT_EQ(storedTexts(path()), QStringList{QStringLiteral("fresh")}) << c.why;
     }
 }
 

@@ -6,12 +6,15 @@
 #include "core/history/TranslationHistoryManager.h"
 #include "platform/log/Log.h"
 
+#include <QSet>
 #include <QSignalSpy>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 
 namespace {
@@ -372,6 +375,105 @@ TEST_F(TranslationHistory, ASingleEntryDeletedThroughTheContextLeavesTheStore)
     EXPECT_FALSE(history.recentRecords().contains(old.at(2)));
     RawConnection raw(path());
     EXPECT_EQ(raw.count(), 4);
+}
+
+// Saves that fail (a full disk, say) still leave the running list right: the newest first, the oldest pruned
+// from view, and the store catches up at the first save that works.
+TEST_F(TranslationHistory, WhileSavesFailTheNewestComeFirstAndTheOldestGo)
+{
+    const QList<TranslationRecord> old = seed(50);
+    auto db = HistoryDatabase::open(path());
+    TranslationHistoryManager history(db->mainContext());
+    RawConnection other(path());
+    other.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON TranslationRecord "
+                              "BEGIN SELECT RAISE(ABORT, 'the disk is full'); END"));
+    for (const char *text : {"a", "b", "c"})
+        history.recordTranslationSuccess(QLatin1String(text), QLatin1String(text), std::nullopt, QStringLiteral("en"));
+
+    QList<TranslationRecord> expected = old.mid(3);
+    std::reverse(expected.begin(), expected.end());
+    QStringList texts;
+    for (const TranslationRecord &r : history.recentRecords())
+        texts.append(r.sourceText);
+    ASSERT_EQ(texts.size(), 50);
+    EXPECT_EQ(texts.mid(0, 3), (QStringList{QStringLiteral("c"), QStringLiteral("b"), QStringLiteral("a")}));
+    EXPECT_EQ(history.recentRecords().mid(3), expected) << "the three oldest are gone from the list";
+    EXPECT_EQ(other.count(), 50) << "nothing reached the store";
+
+    other.exec(QStringLiteral("DROP TRIGGER refuse"));
+    history.recordTranslationSuccess(QStringLiteral("d"), QStringLiteral("d"), std::nullopt, QStringLiteral("en"));
+    EXPECT_EQ(other.count(), 50);
+    const QVariantList ids = other.column(QStringLiteral("SELECT id FROM TranslationRecord"));
+    for (int i = 0; i < 4; ++i)
+        EXPECT_FALSE(ids.contains(old.at(i).id.toString(QUuid::WithoutBraces))) << "oldest " << i;
+    EXPECT_TRUE(ids.contains(old.at(4).id.toString(QUuid::WithoutBraces)));
+    EXPECT_EQ(history.recentRecords().first().sourceText, QStringLiteral("d"));
+}
+
+// Rows another program wrote, with ids in upper case or no UUID at all and timestamps as text, are ordered by the
+// time they hold and pruned like any other.
+TEST_F(TranslationHistory, RowsOfAnotherProgramAreOrderedAndPrunedByWhatTheyHold)
+{
+    seed(0);
+    const QString upper = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    const QString numericText = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const qint64 hourAgo = QDateTime::currentDateTimeUtc().addSecs(-3600).toMSecsSinceEpoch();
+    struct Row {
+        QString id;
+        QVariant timestamp;
+        const char *text;
+    };
+    // Newest first, as they must be listed.
+    const Row rows[] = {
+        {upper, hourAgo, "upper-case id, integer time"},
+        {numericText, QString::number(hourAgo - 1000), "milliseconds as text"},
+        {QStringLiteral("row-1"), QStringLiteral("2020-05-01T10:00:00Z"), "ISO time as text"},
+        {QStringLiteral("row-1"), QStringLiteral("2020-05-01 09:00:00"), "SQLite's text time, the same id again"},
+        {QStringLiteral("17"), 1.5e12, "a real number"},
+        {QStringLiteral("row-3"), QStringLiteral("yesterday"), "a time that is no time"},
+    };
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("foreign-writer"));
+        db.setDatabaseName(path());
+        ASSERT_TRUE(db.open());
+        for (const Row &row : rows) {
+            QSqlQuery insert(db);
+            ASSERT_TRUE(insert.prepare(QStringLiteral("INSERT INTO TranslationRecord (id, timestamp, sourceText, "
+                                                      "translatedText, targetLanguageCode) VALUES (?, ?, ?, 'x', 'en')")));
+            insert.addBindValue(row.id);
+            insert.addBindValue(row.timestamp);
+            insert.addBindValue(QString::fromLatin1(row.text));
+            ASSERT_TRUE(insert.exec()) << qPrintable(insert.lastError().text());
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("foreign-writer"));
+
+    auto db = HistoryDatabase::open(path());
+    TranslationHistoryManager history(db->mainContext());
+    QStringList listed;
+    for (const TranslationRecord &r : history.recentRecords())
+        listed.append(r.sourceText);
+    QStringList expected;
+    for (const Row &row : rows)
+        expected.append(QString::fromLatin1(row.text));
+    EXPECT_EQ(listed, expected);
+    EXPECT_EQ(QSet<TranslationRecord>(history.recentRecords().cbegin(), history.recentRecords().cend()).size(), 6)
+        << "every row is an entry of its own, even two with one id";
+
+    history.recordTranslationSuccess(QStringLiteral("new"), QStringLiteral("x"), std::nullopt, QStringLiteral("en"));
+    EXPECT_EQ(history.recentRecords().first().sourceText, QStringLiteral("new")) << "above every older row";
+    for (int i = 1; i < 50; ++i)
+        history.recordTranslationSuccess(QStringLiteral("n%1").arg(i), QStringLiteral("x"), std::nullopt,
+                                         QStringLiteral("en"));
+    RawConnection raw(path());
+    EXPECT_EQ(raw.count(), 50);
+    const QVariantList left = raw.column(QStringLiteral("SELECT COUNT(*) FROM TranslationRecord WHERE translatedText = 'x' "
+                                                        "AND sourceText NOT LIKE 'n%' AND sourceText <> 'new'"));
+    EXPECT_EQ(left.value(0).toInt(), 0) << "every foreign row was pruned";
+    ASSERT_EQ(history.recentRecords().size(), 50);
+    EXPECT_EQ(history.recentRecords().first().sourceText, QStringLiteral("n49"));
+    EXPECT_EQ(history.recentRecords().last().sourceText, QStringLiteral("new"));
 }
 
 } // namespace

@@ -105,6 +105,15 @@ TEST(OcrTextNormaliser, Table)
          "three line feeds: a paragraph break, then one space"},
         {QStringLiteral("\n\nHello"), QStringLiteral("\n\nHello"), "trimming leaves line breaks at the ends"},
         {QString(), QString(), "empty text"},
+
+        // Text that is not quite text
+        {QStringLiteral("inter-\nnational ") + QChar(0xD800), QStringLiteral("international \uFFFD"),
+         "a lone high surrogate becomes U+FFFD and the steps still run"},
+        {QChar(0xDC00) + QStringLiteral("Hello\nworld"), QStringLiteral("\uFFFDHello world"),
+         "a lone low surrogate at the start"},
+        {QStringLiteral("Hi " FAMILY "\nthere"), QStringLiteral("Hi " FAMILY " there"), "surrogate pairs stay"},
+        {QStringLiteral("a-\u180E\nb"), QStringLiteral("a-\u180E b"),
+         "U+180E is a format character, not white space: the hyphen is not at the line end"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(shown(preprocessOCRText(c.input)), shown(c.expected)) << c.why;

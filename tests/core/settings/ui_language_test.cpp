@@ -1,9 +1,11 @@
 #include "TestSupport.h"
 #include "core/settings/UiLanguage.h"
+#include "platform/preferences/Preferences.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -39,6 +41,18 @@ TEST(UiLanguage, KoreanOnlyForExactlyKo)
     }
     testsupport::setAppLanguage(QStringLiteral("ja"));
     EXPECT_EQ(currentAppLanguageCode(), "ja");
+
+    // Values of other types that read as "ko" once converted.
+    const std::pair<QVariant, const char *> others[] = {
+        {QVariant(QByteArrayLiteral("ko")), "a byte array"},
+        {QVariant(QStringList{QStringLiteral("ko")}), "a one-element list"},
+        {QVariant(QVariantList{QStringLiteral("ko")}), "a one-element variant list"},
+    };
+    for (const auto &[value, why] : others) {
+        Preferences::setValue(QStringLiteral("com.quillora.appLanguage"), value);
+        EXPECT_FALSE(usesKorean()) << why;
+        EXPECT_EQ(captureErrorMessage(QStringLiteral("d")), "Capture error: d") << why;
+    }
     testsupport::clearAppLanguage();
 }
 

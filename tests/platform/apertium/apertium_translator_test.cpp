@@ -5,13 +5,18 @@
 #include "platform/apertium/ApertiumOutput.h"
 #include "platform/apertium/ApertiumTranslator.h"
 
+#include "TestSupport.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QUuid>
+
+#include <gtest/gtest.h>
 
 #include <csignal>
 
-#include <gtest/gtest.h>
+#include <sys/types.h>
 
 using testsupport::awaitResult;
 
@@ -27,6 +32,25 @@ QString translated(const Async<QString> &future)
     if (!result->ok())
         return QStringLiteral("<error: %1>").arg(result->error().localizedDescription());
     return result->value();
+}
+
+} // namespace
+
+namespace {
+
+// Processes other than this one whose environment holds `mark`: those started for a request, orphans included.
+QList<pid_t> processesMarked(const QByteArray &mark)
+{
+    QList<pid_t> found;
+    const QString self = QString::number(QCoreApplication::applicationPid());
+    for (const QString &pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (pid == self || !pid.front().isDigit())
+            continue;
+        QFile environ(QStringLiteral("/proc/%1/environ").arg(pid));
+        if (environ.open(QIODevice::ReadOnly) && environ.readAll().split('\0').contains(mark))
+            found.append(pid_t(pid.toInt()));
+    }
+    return found;
 }
 
 } // namespace
@@ -75,6 +99,7 @@ TEST(ApertiumTranslator, WarmPipelineAnswersExactlyLikeTheCommand)
         QStringLiteral("Brackets [x] and \\back/slash <tag> @home {brace} ^caret$ ~tilde * # +"),
         QStringLiteral("Line one\n\nLine three\n"),
         QStringLiteral("\r\nThe café is über-cool.\r\n"),
+        QStringLiteral("Line one\r\n\r\nLine three"), // a blank line made of CRLFs
         QStringLiteral("Ends with a dot."),
         QStringLiteral(" "),
         QString(),
@@ -108,7 +133,7 @@ TEST(ApertiumTranslator, FailuresOfFixtureModes)
     // and the request runs as an `apertium` command, where the mode is plain `cat`.
     ApertiumFixture fixture({{QStringLiteral("eng-spa"), QStringLiteral("cat")},
                              {QStringLiteral("spa-eng"), QStringLiteral("echo mode failed >&2; exit 3")},
-                             {QStringLiteral("fr-es"), QStringLiteral("tail -f /dev/null")}});
+                             {QStringLiteral("fr-es"), QStringLiteral("sh -c 'tail -f /dev/null'")}});
     ApertiumTranslator translator;
     EXPECT_EQ(translated(translator.translate(fixture.path(), QStringLiteral("eng-spa"), QStringLiteral("Hi [there]\n"))),
               QStringLiteral("Hi [there]\n"));
@@ -120,8 +145,16 @@ TEST(ApertiumTranslator, FailuresOfFixtureModes)
     ASSERT_TRUE(failed && !failed->ok());
     EXPECT_EQ(failed->error().localizedDescription(), QStringLiteral("Apertium failed with exit status 3. mode failed"));
 
+    // Every process started for the timed-out request inherits this mark; none may outlive the timeout.
+    const QByteArray mark = "QUILLORA_TEST_MARK=" + QUuid::createUuid().toByteArray(QUuid::WithoutBraces);
+    qputenv("QUILLORA_TEST_MARK", mark.mid(mark.indexOf('=') + 1));
     translator.setTimeout(std::chrono::milliseconds(300));
     const auto hung = awaitResult(translator.translate(fixture.path(), QStringLiteral("fr-es"), QStringLiteral("Salut")));
+    qunsetenv("QUILLORA_TEST_MARK");
+    EXPECT_TRUE(testsupport::waitFor([&] { return processesMarked(mark).isEmpty(); }, 5000))
+        << processesMarked(mark).size() << " processes of the timed-out request are still running";
+    for (const pid_t pid : processesMarked(mark))
+        ::kill(pid, SIGKILL); // what a failure left behind
     ASSERT_TRUE(hung && !hung->ok());
     const auto *platform = hung->error().as<PlatformError>();
     ASSERT_TRUE(platform);

@@ -1,8 +1,11 @@
 #include "AwaitResult.h"
 #include "LocalHttpServer.h"
+#include "QtPrinters.h"
 #include "platform/net/HttpClient.h"
 
 #include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -75,6 +78,8 @@ TEST(HttpClient, RefusesWhatMustNotBeSent)
     carriageReturn.headers.append(std::pair<QByteArray, QByteArray>("X-Key", "abc\r"));
     HttpRequest tab = requestTo(server.origin() + "/x");
     tab.headers.append(std::pair<QByteArray, QByteArray>("X-Key", "a\tb"));
+    HttpRequest del = requestTo(server.origin() + "/x");
+    del.headers.append(std::pair<QByteArray, QByteArray>("X-Key", "abc\x7f"));
     const Case cases[] = {
         {requestTo(QStringLiteral("http://example.com/x")), "plain http to another host"},
         {requestTo(QStringLiteral("http://10.0.0.1/x")), "plain http to a private address"},
@@ -83,6 +88,7 @@ TEST(HttpClient, RefusesWhatMustNotBeSent)
         {lineBreakKey, "a line break in a header value"},
         {carriageReturn, "a carriage return"},
         {tab, "a tab"},
+        {del, "DEL"},
     };
     for (const Case &c : cases) {
         const auto result = awaitResult(HttpClient::shared().send(c.request));
@@ -146,4 +152,112 @@ TEST(HttpClient, ATransportFailureIsAPlatformError)
     ASSERT_TRUE(result->error().is<PlatformError>());
     EXPECT_EQ(result->error().as<PlatformError>()->domain(), "network");
     EXPECT_FALSE(result->error().localizedDescription().isEmpty());
+}
+
+namespace {
+
+// Writes `part` to the connection every `intervalMs` until it closes (or `times` writes are done).
+void trickle(QTcpSocket *socket, const QByteArray &part, int intervalMs, int times = -1)
+{
+    auto *timer = new QTimer(socket);
+    auto left = std::make_shared<int>(times);
+    QObject::connect(timer, &QTimer::timeout, socket, [socket, part, left, timer] {
+        if (*left == 0) {
+            timer->stop();
+            return;
+        }
+        if (*left > 0)
+            --*left;
+        socket->write(part);
+    });
+    timer->start(intervalMs);
+}
+
+} // namespace
+
+// Servers that answer too slowly, too much or not to the end: each request ends, as a failure with its own text.
+TEST(HttpClient, HostileServersEndTheRequest)
+{
+    struct Case {
+        const char *why;
+        LocalHttpServer::RawHandler answer;
+        QString expected;
+    };
+    const int deadlineMs = 1500;
+    const qint64 bound = 256 * 1024;
+    const Case cases[] = {
+        {"a byte every 100 ms: the deadline holds for the whole request, not per byte",
+         [](QTcpSocket *socket, const LocalHttpServer::Request &) {
+             socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 40\r\n\r\n");
+             trickle(socket, "x", 100);
+         },
+         HttpClient::timedOutText()},
+        {"an endless chunked body",
+         [](QTcpSocket *socket, const LocalHttpServer::Request &) {
+             socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n");
+             trickle(socket, "4000\r\n" + QByteArray(0x4000, 'x') + "\r\n", 1);
+         },
+         HttpClient::tooLargeText(bound)},
+        {"a huge body announced by its length",
+         [](QTcpSocket *socket, const LocalHttpServer::Request &) {
+             socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 52428800\r\n\r\n");
+             socket->write(QByteArray(64 * 1024, 'x'));
+         },
+         HttpClient::tooLargeText(bound)},
+        {"a huge body without a length, ended by closing",
+         [](QTcpSocket *socket, const LocalHttpServer::Request &) {
+             socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\n\r\n");
+             trickle(socket, QByteArray(64 * 1024, 'x'), 1, 20);
+         },
+         HttpClient::tooLargeText(bound)},
+        {"a 200 whose connection drops mid-body is no answer",
+         [](QTcpSocket *socket, const LocalHttpServer::Request &) {
+             socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 100\r\n\r\n"
+                           "{\"translations\":");
+             socket->flush();
+             QTimer::singleShot(50, socket, [socket] { socket->disconnectFromHost(); });
+         },
+         HttpClient::brokenOffText()},
+        {"a 500 whose connection drops mid-body",
+         [](QTcpSocket *socket, const LocalHttpServer::Request &) {
+             socket->write("HTTP/1.1 500 Internal Server Error\r\nContent-Length: 100\r\n\r\n{");
+             socket->flush();
+             QTimer::singleShot(50, socket, [socket] { socket->disconnectFromHost(); });
+         },
+         HttpClient::brokenOffText()},
+    };
+    for (const Case &c : cases) {
+        LocalHttpServer server;
+        ASSERT_TRUE(server.isListening());
+        server.setRawHandler(c.answer);
+        HttpRequest request = requestTo(server.origin() + "/x");
+        request.timeoutMs = deadlineMs;
+        request.maxBodyBytes = bound;
+        const auto result = awaitResult(HttpClient::shared().send(request), 15000);
+        ASSERT_TRUE(result) << c.why << ": the request never ended";
+        ASSERT_FALSE(result->ok()) << c.why << ": " << failureText(result).toStdString();
+        EXPECT_EQ(result->error().localizedDescription(), c.expected) << c.why;
+        EXPECT_TRUE(result->error().is<PlatformError>()) << c.why;
+    }
+
+    // Answers right at the bound still arrive whole.
+    LocalHttpServer server;
+    server.respondWith(200, QByteArray(bound, 'y'));
+    HttpRequest request = requestTo(server.origin() + "/x");
+    request.maxBodyBytes = bound;
+    const auto whole = awaitResult(HttpClient::shared().send(request));
+    ASSERT_TRUE(whole && whole->ok()) << failureText(whole).toStdString();
+    EXPECT_EQ(whole->value().body.size(), bound);
+}
+
+TEST(HttpClient, ANullHeaderValueIsSentEmpty)
+{
+    LocalHttpServer server;
+    HttpRequest request = requestTo(server.origin() + "/x");
+    request.headers.append({QByteArrayLiteral("X-Key"), QByteArray()});
+    const auto result = awaitResult(HttpClient::shared().send(request));
+    ASSERT_TRUE(result && result->ok()) << failureText(result).toStdString();
+    ASSERT_EQ(server.requests().size(), 1);
+    EXPECT_TRUE(server.requests().at(0).hasHeader("X-Key"));
+    EXPECT_EQ(server.requests().at(0).header("X-Key"), "");
 }

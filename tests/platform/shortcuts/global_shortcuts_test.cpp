@@ -54,9 +54,15 @@ TEST(KeyCombinationText, RoundTripsAndRejects)
         {"Ctrl+", false, "modifier only"},
         {"Ctrl+A, Ctrl+B", false, "two combinations"},
         {"Nonsense+Q", false, "unknown modifier"},
+        {"\n, ", false, "a line feed is not a key"},
+        {"Ctrl+\n", false, "nor after a modifier"},
+        {"Ctrl+\t", false, "nor a tab character"},
+        {"Alt+\x7f", false, "nor DEL"},
+        {"Ctrl+\xc2\x85", false, "nor a C1 control (NEL)"},
+        {"Ctrl+Tab", true, "the Tab key by its name is a key"},
     };
     for (const Case &c : cases) {
-        const auto parsed = KeyCombination::fromString(QString::fromLatin1(c.text));
+        const auto parsed = KeyCombination::fromString(QString::fromUtf8(c.text));
         EXPECT_EQ(parsed.has_value(), c.valid) << c.why;
         if (parsed) {
             EXPECT_EQ(KeyCombination::fromString(parsed->toString()), parsed) << c.why;

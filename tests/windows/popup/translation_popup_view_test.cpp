@@ -4,6 +4,7 @@
 #include "platform/accessibility/AccessibilityPrefs.h"
 #include "platform/screens/Screens.h"
 #include "windows/card/PopupCard.h"
+#include "windows/popup/PopupText.h"
 #include "windows/popup/SettingsPresenter.h"
 #include "windows/popup/TranslationPopupView.h"
 #include "windows/popup/TranslationPopupWindow.h"
@@ -178,6 +179,50 @@ TEST_F(PopupViewTest, ToggleCopyAndAutoCopyFeedback)
     QSignalSpy closed(view, &TranslationPopupView::closeRequested);
     QTest::keyClick(&window, Qt::Key_Escape);
     EXPECT_EQ(closed.count(), 1) << "Escape is the Close button's";
+}
+
+TEST(PopupShownText, AHugeTextIsCutBetweenCharacters)
+{
+    const qsizetype bound = PopupText::kMaxShownCharacters;
+    const QString family = QStringLiteral("\U0001F468\u200D\U0001F469\u200D\U0001F467");
+    struct Case {
+        QString text;
+        QString expected;
+        const char *why;
+    };
+    const Case cases[] = {
+        {QStringLiteral("Hallo"), QStringLiteral("Hallo"), "short text whole"},
+        {QString(bound, u'a'), QString(bound, u'a'), "exactly at the bound: whole, no ellipsis"},
+        {QString(bound + 1, u'a'), QString(bound, u'a') + QChar(0x2026), "one over: cut at the bound"},
+        {QString(bound - 1, u'a') + QStringLiteral("\U0001F600") + QStringLiteral("tail"),
+         QString(bound - 1, u'a') + QChar(0x2026), "a surrogate pair across the bound is not split"},
+        {QString(bound - 3, u'a') + family + QStringLiteral("tail"), QString(bound - 3, u'a') + QChar(0x2026),
+         "nor a joined emoji sequence"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(PopupText::shownText(c.text), c.expected) << c.why;
+}
+
+// Ten million characters: the popup lays out only their beginning, and Copy still takes them all.
+TEST_F(PopupViewTest, AHugeTranslationShowsItsBeginningAndCopiesItWhole)
+{
+    TranslationResult result;
+    result.translatedText = QStringLiteral("word ").repeated(2'000'000);
+    result.sourceText = QStringLiteral("mot ").repeated(2'000'000);
+    QWidget window;
+    auto *view = new TranslationPopupView(&window);
+    view->resize(320, 300);
+    view->setState(TranslationState::completed(result));
+    window.show();
+    const QString shown = textOf(*view, "translatedText");
+    EXPECT_EQ(shown.size(), PopupText::kMaxShownCharacters + 1);
+    EXPECT_TRUE(result.translatedText.startsWith(shown.chopped(1)));
+    EXPECT_EQ(textOf(*view, "sourceText").size(), PopupText::kMaxShownCharacters + 1);
+    QSignalSpy copied(view, &TranslationPopupView::copyRequested);
+    view->findChild<QPushButton *>(QStringLiteral("copy"))->click();
+    ASSERT_EQ(copied.count(), 1);
+    EXPECT_EQ(copied[0][0].toString(), result.translatedText);
+    EXPECT_GT(PopupText::measuredHeight(result.translatedText, view->font(), 280), 0);
 }
 
 TEST_F(PopupViewTest, ReduceTransparencyMakesTheCardOpaque)
