@@ -1,15 +1,14 @@
 #include "shell/permissions/PermissionPanel.h"
 
 #include "platform/x11/Compositor.h"
-#include "platform/x11/InputShape.h"
 #include "shell/permissions/PermissionRequestView.h"
 #include "windows/card/CardShadow.h"
+#include "windows/card/CardWindowShape.h"
+#include "windows/card/PopupCard.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QPainter>
-#include <QPainterPath>
-#include <QRegion>
 
 PermissionPanel::PermissionPanel(PermissionRequestView *view, std::function<void()> onClose)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
@@ -33,14 +32,7 @@ PermissionPanel::PermissionPanel(PermissionRequestView *view, std::function<void
 
 void PermissionPanel::updateShape()
 {
-    const QRect card = m_view->geometry();
-    if (!m_translucent) {
-        QPainterPath shape;
-        shape.addRoundedRect(QRectF(card), PopupCard::kCornerRadius, PopupCard::kCornerRadius);
-        setMask(QRegion(shape.toFillPolygon().toPolygon()));
-    } else if (testAttribute(Qt::WA_WState_Created)) {
-        InputShape::set(this, QRegion(card));
-    }
+    CardWindowShape::apply(this, m_view->geometry(), m_translucent);
 }
 
 void PermissionPanel::showEvent(QShowEvent *event)

@@ -7,9 +7,10 @@
 #include "platform/screens/Screens.h"
 #include "platform/selection/Clipboard.h"
 #include "platform/x11/Compositor.h"
-#include "platform/x11/InputShape.h"
 #include "platform/x11/WindowLevels.h"
+#include "windows/card/BackgroundDrag.h"
 #include "windows/card/CardShadow.h"
+#include "windows/card/CardWindowShape.h"
 #include "windows/card/PopupCard.h"
 #include "windows/popup/PopupGeometry.h"
 #include "windows/popup/PopupResizeGrip.h"
@@ -20,14 +21,10 @@
 #include <QApplication>
 #include <QEasingCurve>
 #include <QLayout>
-#include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
-#include <QRegion>
 #include <QScreen>
 #include <QTimer>
 #include <QVariantAnimation>
-#include <QWindow>
 
 #include <cmath>
 
@@ -62,6 +59,7 @@ TranslationPopupWindow::TranslationPopupWindow(QWidget *parent) : QWidget(parent
     setAttribute(Qt::WA_TranslucentBackground, m_translucent);
     m_shadowMargins = m_translucent ? CardShadow::margins() : QMargins();
     setWindowTitle(QStringLiteral("Quillora"));
+    new BackgroundDrag(this);
 }
 
 QRectF TranslationPopupWindow::frame() const
@@ -310,13 +308,7 @@ void TranslationPopupWindow::updateShape()
     }
     if (card.isEmpty())
         return;
-    if (!m_translucent) {
-        QPainterPath shape;
-        shape.addRoundedRect(QRectF(card), PopupCard::kCornerRadius, PopupCard::kCornerRadius);
-        setMask(QRegion(shape.toFillPolygon().toPolygon()));
-    } else if (testAttribute(Qt::WA_WState_Created)) {
-        InputShape::set(this, QRegion(card));
-    }
+    CardWindowShape::apply(this, card, m_translucent);
     update();
 }
 
@@ -366,32 +358,5 @@ void TranslationPopupWindow::changeEvent(QEvent *event)
         WindowLevels::sendNormalWindowsBack(this);
 }
 
-void TranslationPopupWindow::mousePressEvent(QMouseEvent *event)
-{
-    if (event->button() != Qt::LeftButton) {
-        QWidget::mousePressEvent(event);
-        return;
-    }
-    event->accept();
-    // The window manager moves the popup where it can; otherwise the popup follows the pointer itself.
-    if (windowHandle() && windowHandle()->startSystemMove())
-        return;
-    m_dragging = true;
-    m_dragOffset = event->globalPosition() - QPointF(pos());
-}
 
-void TranslationPopupWindow::mouseMoveEvent(QMouseEvent *event)
-{
-    if (!m_dragging) {
-        QWidget::mouseMoveEvent(event);
-        return;
-    }
-    event->accept();
-    move((event->globalPosition() - m_dragOffset).toPoint());
-}
 
-void TranslationPopupWindow::mouseReleaseEvent(QMouseEvent *event)
-{
-    m_dragging = false;
-    QWidget::mouseReleaseEvent(event);
-}

@@ -67,9 +67,6 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     void makePopupView();
@@ -95,6 +92,4 @@ private:
     ProgramMoves m_programMoves;
     bool m_translucent = false;
     QMargins m_shadowMargins;
-    bool m_dragging = false;
-    QPointF m_dragOffset;
 };

@@ -5,9 +5,10 @@
 #include "core/settings/Language.h"
 #include "platform/screens/Screens.h"
 #include "platform/x11/Compositor.h"
-#include "platform/x11/InputShape.h"
 #include "platform/x11/WindowLevels.h"
+#include "windows/card/BackgroundDrag.h"
 #include "windows/card/CardShadow.h"
+#include "windows/card/CardWindowShape.h"
 #include "windows/card/PopupCard.h"
 #include "windows/quicktranslate/QuickTranslateGeometry.h"
 #include "windows/quicktranslate/QuickTranslateKeys.h"
@@ -16,12 +17,9 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPlainTextEdit>
-#include <QRegion>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QWindow>
 
 QuickTranslateWindow::QuickTranslateWindow(QuickTranslateServices services, QWidget *parent)
     : QWidget(parent), m_services(services.withDefaults())
@@ -35,6 +33,7 @@ QuickTranslateWindow::QuickTranslateWindow(QuickTranslateServices services, QWid
     setAttribute(Qt::WA_DeleteOnClose, false);
     setAttribute(Qt::WA_NoSystemBackground);
     setWindowTitle(QStringLiteral("Quillora"));
+    new BackgroundDrag(this);
     new QVBoxLayout(this);
     setCompositing(Compositor::isRunning());
     resize(QSize(int(QuickTranslateGeometry::kPanelWidth), int(QuickTranslateGeometry::kPanelHeight))
@@ -262,17 +261,7 @@ void QuickTranslateWindow::resizeEvent(QResizeEvent *event)
 
 void QuickTranslateWindow::updateShape()
 {
-    const QRect card = cardRect();
-    if (card.isEmpty())
-        return;
-    if (!m_translucent) {
-        QPainterPath shape;
-        shape.addRoundedRect(QRectF(card), PopupCard::kCornerRadius, PopupCard::kCornerRadius);
-        setMask(QRegion(shape.toFillPolygon().toPolygon()));
-    } else if (testAttribute(Qt::WA_WState_Created)) {
-        // Presses in the shadow's room reach the window beneath.
-        InputShape::set(this, QRegion(card));
-    }
+    CardWindowShape::apply(this, cardRect(), m_translucent);
 }
 
 void QuickTranslateWindow::paintEvent(QPaintEvent *)
@@ -283,32 +272,5 @@ void QuickTranslateWindow::paintEvent(QPaintEvent *)
     CardShadow::paint(painter, QRectF(cardRect()), PopupCard::kCornerRadius);
 }
 
-void QuickTranslateWindow::mousePressEvent(QMouseEvent *event)
-{
-    if (event->button() != Qt::LeftButton) {
-        QWidget::mousePressEvent(event);
-        return;
-    }
-    event->accept();
-    // Moved by its background: by the window manager where it can, else by following the pointer.
-    if (windowHandle() && windowHandle()->startSystemMove())
-        return;
-    m_dragging = true;
-    m_dragOffset = event->globalPosition() - QPointF(pos());
-}
 
-void QuickTranslateWindow::mouseMoveEvent(QMouseEvent *event)
-{
-    if (!m_dragging) {
-        QWidget::mouseMoveEvent(event);
-        return;
-    }
-    event->accept();
-    move((event->globalPosition() - m_dragOffset).toPoint());
-}
 
-void QuickTranslateWindow::mouseReleaseEvent(QMouseEvent *event)
-{
-    m_dragging = false;
-    QWidget::mouseReleaseEvent(event);
-}

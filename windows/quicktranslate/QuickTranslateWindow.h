@@ -72,9 +72,6 @@ protected:
     void changeEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     void makeContent();
@@ -93,6 +90,4 @@ private:
     QPointer<QuickTranslateView> m_hostingView;
     bool m_translucent = false;
     QMargins m_shadowMargins;
-    bool m_dragging = false;
-    QPointF m_dragOffset;
 };
