@@ -87,13 +87,8 @@ QString KeyCombination::toString() const
     return QKeySequence(QKeyCombination(m_modifiers, m_key)).toString(QKeySequence::PortableText);
 }
 
-std::optional<KeyCombination> KeyCombination::fromKeyEvent(const QKeyEvent &event)
+bool KeyCombination::isModifierOnly(Qt::Key key)
 {
-    Qt::Key key = Qt::Key(event.key());
-    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
-        if (const auto positioned = keyAtPosition(event.nativeScanCode()))
-            key = *positioned;
-    }
     switch (key) {
     case Qt::Key_unknown:
     case Qt::Key_Shift:
@@ -106,10 +101,21 @@ std::optional<KeyCombination> KeyCombination::fromKeyEvent(const QKeyEvent &even
     case Qt::Key_CapsLock:
     case Qt::Key_NumLock:
     case Qt::Key_ScrollLock:
-        return std::nullopt;
+        return true;
     default:
-        break;
+        return false;
     }
+}
+
+std::optional<KeyCombination> KeyCombination::fromKeyEvent(const QKeyEvent &event)
+{
+    Qt::Key key = Qt::Key(event.key());
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        if (const auto positioned = keyAtPosition(event.nativeScanCode()))
+            key = *positioned;
+    }
+    if (isModifierOnly(key))
+        return std::nullopt;
     if (key == Qt::Key_Backtab) // Shift+Tab reports its own key
         key = Qt::Key_Tab;
     return KeyCombination(key, event.modifiers());

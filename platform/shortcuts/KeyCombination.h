@@ -31,6 +31,9 @@ public:
     // position (its native scan code), so Shift+1 records as "Shift+1" and not as "!", and the key in the E
     // position records as E on every layout. Nothing for a press of a modifier alone.
     static std::optional<KeyCombination> fromKeyEvent(const QKeyEvent &event);
+    // A key that only modifies or locks (Shift, Ctrl, Alt, Super, AltGr, the lock keys) or no key at all: never the
+    // key of a combination.
+    static bool isModifierOnly(Qt::Key key);
 
     // The position key of an X11 key code (evdev numbering, as every current X server uses), or nothing when
     // the code is outside the layout-dependent block.

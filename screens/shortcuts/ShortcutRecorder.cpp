@@ -44,22 +44,8 @@ ShortcutRecorder::ShortcutRecorder(QString shortcutName, GlobalShortcuts &shortc
 ShortcutRecorder::KeyAction ShortcutRecorder::keyAction(Qt::Key key, Qt::KeyboardModifiers modifiers)
 {
     const Qt::KeyboardModifiers held = modifiers & KeyCombination::kModifierMask;
-    switch (key) {
-    case Qt::Key_unknown:
-    case Qt::Key_Shift:
-    case Qt::Key_Control:
-    case Qt::Key_Alt:
-    case Qt::Key_Meta:
-    case Qt::Key_AltGr:
-    case Qt::Key_Super_L:
-    case Qt::Key_Super_R:
-    case Qt::Key_CapsLock:
-    case Qt::Key_NumLock:
-    case Qt::Key_ScrollLock:
+    if (KeyCombination::isModifierOnly(key))
         return KeyAction::Ignore; // a modifier alone: the combination is not complete yet
-    default:
-        break;
-    }
     if (held == Qt::NoModifier) {
         switch (key) {
         case Qt::Key_Escape:
