@@ -7,7 +7,7 @@
 #include "core/settings/UiLanguage.h"
 #include "platform/accessibility/AccessibilityPrefs.h"
 #include "platform/fonts/ApplicationFonts.h"
-#include "platform/icons/SymbolIcon.h"
+#include "windows/card/CardLabels.h"
 #include "windows/card/PopupCard.h"
 #include "windows/card/ProgressSpinner.h"
 #include "windows/popup/PopupGeometry.h"
@@ -53,22 +53,6 @@ QColor secondaryColor(const QPalette &palette)
     return color;
 }
 
-void useColor(QWidget *widget, const QColor &color)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, color);
-    palette.setColor(QPalette::Text, color);
-    widget->setPalette(palette);
-}
-
-QLabel *plainLabel(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setText(text);
-    return label;
-}
-
 // Selectable outside text in its own vertical scroll area, laid out exactly as PopupText measures it.
 QTextEdit *textArea(const QString &text, QWidget *parent)
 {
@@ -88,13 +72,6 @@ QTextEdit *textArea(const QString &text, QWidget *parent)
     PopupText::configureDocument(*area->document(), area->font());
     area->setPlainText(PopupText::shownText(text));
     return area;
-}
-
-QLabel *symbolLabel(const QString &symbol, int size, const QColor &color, QWidget *parent)
-{
-    auto *label = new QLabel(parent);
-    label->setPixmap(symbolIcon(symbol, color).pixmap(size, size));
-    return label;
 }
 
 // The pipeline's equality compares completed states by translation alone; a refresh must also notice a
@@ -267,10 +244,10 @@ void TranslationPopupView::buildProgress(const QString &text)
     auto *row = new QHBoxLayout(m_content);
     row->setSpacing(8);
     row->addWidget(new ProgressSpinner(m_content), 0, Qt::AlignVCenter);
-    QLabel *label = plainLabel(text, m_content);
+    QLabel *label = CardLabels::plain(text, m_content);
     label->setObjectName(QStringLiteral("progressText"));
     setFontRole(label, 0);
-    useColor(label, secondaryColor(palette()));
+    CardLabels::useColor(label, secondaryColor(palette()));
     row->addWidget(label, 1, Qt::AlignVCenter);
 }
 
@@ -286,13 +263,13 @@ void TranslationPopupView::buildResult(const TranslationResult &result)
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(4);
         const int small = int(std::lround(bodySize() - 2));
-        row->addWidget(symbolLabel(QStringLiteral("exclamationmark.triangle"), std::max(small, 8), QColor(255, 149, 0),
+        row->addWidget(CardLabels::symbol(QStringLiteral("exclamationmark.triangle"), std::max(small, 8), QColor(255, 149, 0),
                                    notice));
-        QLabel *text = plainLabel(localized(QStringLiteral("Low recognition confidence"),
+        QLabel *text = CardLabels::plain(localized(QStringLiteral("Low recognition confidence"),
                                             QStringLiteral("인식 정확도가 낮습니다")), notice);
         text->setObjectName(QStringLiteral("lowConfidenceText"));
         setFontRole(text, -2);
-        useColor(text, QColor(255, 149, 0));
+        CardLabels::useColor(text, QColor(255, 149, 0));
         row->addWidget(text, 1);
         column->addWidget(notice);
     }
@@ -317,17 +294,17 @@ void TranslationPopupView::buildResult(const TranslationResult &result)
     divider->setObjectName(QStringLiteral("divider"));
     divider->setFrameShape(QFrame::HLine);
     divider->setFrameShadow(QFrame::Plain);
-    useColor(divider, secondaryColor(palette()));
+    CardLabels::useColor(divider, secondaryColor(palette()));
     block->addWidget(divider);
     auto *header = new QHBoxLayout();
-    QLabel *title = plainLabel(localized(QStringLiteral("Original"), QStringLiteral("원문")), m_originalBlock);
+    QLabel *title = CardLabels::plain(localized(QStringLiteral("Original"), QStringLiteral("원문")), m_originalBlock);
     title->setObjectName(QStringLiteral("originalTitle"));
     const QString languageName = result.sourceLanguage ? languageDisplayName(*result.sourceLanguage) : QString();
-    QLabel *language = plainLabel(languageName, m_originalBlock);
+    QLabel *language = CardLabels::plain(languageName, m_originalBlock);
     language->setObjectName(QStringLiteral("originalLanguage"));
     for (QLabel *label : {title, language}) {
         setFontRole(label, -2);
-        useColor(label, secondaryColor(palette()));
+        CardLabels::useColor(label, secondaryColor(palette()));
     }
     header->addWidget(title);
     header->addStretch(1);
@@ -337,7 +314,7 @@ void TranslationPopupView::buildResult(const TranslationResult &result)
     original->setObjectName(QStringLiteral("sourceText"));
     m_originalArea = original;
     setFontRole(original, 0);
-    useColor(original, secondaryColor(palette()));
+    CardLabels::useColor(original, secondaryColor(palette()));
     block->addWidget(original, 1);
     column->addWidget(m_originalBlock, 1);
     m_originalBlock->setVisible(m_showingOriginal);
@@ -349,15 +326,15 @@ void TranslationPopupView::buildFailure(const QString &message)
     column->setSpacing(8);
     column->addSpacing(12);
     const int iconSize = 22;
-    column->addWidget(symbolLabel(QStringLiteral("exclamationmark.triangle"), iconSize, secondaryColor(palette()),
+    column->addWidget(CardLabels::symbol(QStringLiteral("exclamationmark.triangle"), iconSize, secondaryColor(palette()),
                                   m_content),
                       0, Qt::AlignHCenter);
-    QLabel *text = plainLabel(message, m_content);
+    QLabel *text = CardLabels::plain(message, m_content);
     text->setObjectName(QStringLiteral("failureMessage"));
     text->setWordWrap(true);
     text->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     setFontRole(text, 0);
-    useColor(text, secondaryColor(palette()));
+    CardLabels::useColor(text, secondaryColor(palette()));
     column->addWidget(text);
     if (m_openSettingsAvailable && message == TranslationError::autoDetectMessage()) {
         auto *button = new QPushButton(localized(QStringLiteral("Open Settings"), QStringLiteral("설정 열기")), m_content);

@@ -9,6 +9,7 @@
 #include "platform/accessibility/AccessibilityPrefs.h"
 #include "platform/fonts/ApplicationFonts.h"
 #include "platform/icons/SymbolIcon.h"
+#include "windows/card/CardLabels.h"
 #include "windows/card/PopupCard.h"
 #include "windows/card/ProgressSpinner.h"
 #include "windows/pickers/LanguageOptionRow.h"
@@ -51,22 +52,6 @@ QColor greenFor(const QPalette &palette)
     return palette.color(QPalette::Window).lightnessF() > 0.5 ? QColor(36, 138, 61) : QColor(48, 209, 88);
 }
 
-void useColor(QWidget *widget, const QColor &color)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, color);
-    palette.setColor(QPalette::Text, color);
-    widget->setPalette(palette);
-}
-
-QLabel *plainLabel(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setText(text);
-    return label;
-}
-
 QWidget *divider(QWidget *parent)
 {
     auto *line = new QWidget(parent);
@@ -81,13 +66,6 @@ QWidget *divider(QWidget *parent)
 double popupFontSize()
 {
     return PopupGeometry::effectiveFontSize(AppSettings::shared().popupFontSize());
-}
-
-QLabel *symbolLabel(const QString &symbol, const QColor &color, int size, QWidget *parent)
-{
-    auto *label = new QLabel(parent);
-    label->setPixmap(symbolIcon(symbol, color).pixmap(size, size));
-    return label;
 }
 
 QString hintText()
@@ -246,13 +224,13 @@ void QuickTranslateView::rebuildResult()
     const TranslationState &state = m_coordinator->state();
     switch (state.kind()) {
     case TranslationState::Kind::Idle: {
-        QLabel *idle = plainLabel(
+        QLabel *idle = CardLabels::plain(
             localized(QStringLiteral("Translation will appear here"), QStringLiteral("번역 결과가 여기에 표시됩니다")),
             m_resultArea);
         idle->setObjectName(QStringLiteral("idleText"));
         idle->setProperty(kPopupFontRole, true);
         idle->setContentsMargins(kTextInset, kTextInset, 0, 0);
-        useColor(idle, tertiaryColor(palette()));
+        CardLabels::useColor(idle, tertiaryColor(palette()));
         layout->addWidget(idle, 0, Qt::AlignLeft | Qt::AlignTop);
         layout->addStretch(1);
         break;
@@ -266,11 +244,11 @@ void QuickTranslateView::rebuildResult()
         row->setSpacing(8);
         row->addWidget(new ProgressSpinner(m_resultArea), 0, Qt::AlignVCenter);
         const QString text = localized(QStringLiteral("Translating..."), QStringLiteral("번역 중..."));
-        QLabel *label = plainLabel(text, m_resultArea);
+        QLabel *label = CardLabels::plain(text, m_resultArea);
         label->setObjectName(QStringLiteral("progressText"));
         label->setAccessibleName(text);
         label->setProperty(kPopupFontRole, true);
-        useColor(label, secondaryColor(palette()));
+        CardLabels::useColor(label, secondaryColor(palette()));
         row->addWidget(label, 0, Qt::AlignVCenter);
         row->addStretch(1);
         layout->addLayout(row);
@@ -298,17 +276,17 @@ void QuickTranslateView::rebuildResult()
     case TranslationState::Kind::Failed: {
         layout->addStretch(1);
         const QColor secondary = secondaryColor(palette());
-        QLabel *icon = symbolLabel(QStringLiteral("exclamationmark.triangle"), secondary,
-                                   int(popupFontSize() + 4), m_resultArea);
+        QLabel *icon = CardLabels::symbol(QStringLiteral("exclamationmark.triangle"), int(popupFontSize() + 4),
+                                          secondary, m_resultArea);
         icon->setObjectName(QStringLiteral("failureIcon"));
         layout->addWidget(icon, 0, Qt::AlignHCenter);
         layout->addSpacing(4);
-        QLabel *message = plainLabel(state.message(), m_resultArea);
+        QLabel *message = CardLabels::plain(state.message(), m_resultArea);
         message->setObjectName(QStringLiteral("failureMessage"));
         message->setWordWrap(true);
         message->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         message->setProperty(kPopupFontRole, true);
-        useColor(message, secondary);
+        CardLabels::useColor(message, secondary);
         // The whole width, so that a long message wraps instead of being cut.
         message->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         layout->addWidget(message);
@@ -333,17 +311,17 @@ void QuickTranslateView::rebuildFooter()
     const QFont font = ApplicationFonts::systemFont(kCaption2Size);
     if (m_didCopyResult) {
         const QColor green = greenFor(palette());
-        itemRow->addWidget(symbolLabel(QStringLiteral("checkmark"), green, int(kCaption2Size), item));
-        QLabel *copied = plainLabel(localized(QStringLiteral("Copied"), QStringLiteral("복사됨")), item);
+        itemRow->addWidget(CardLabels::symbol(QStringLiteral("checkmark"), int(kCaption2Size), green, item));
+        QLabel *copied = CardLabels::plain(localized(QStringLiteral("Copied"), QStringLiteral("복사됨")), item);
         copied->setObjectName(QStringLiteral("copiedText"));
         copied->setFont(font);
-        useColor(copied, green);
+        CardLabels::useColor(copied, green);
         itemRow->addWidget(copied);
     } else {
-        QLabel *hint = plainLabel(hintText(), item);
+        QLabel *hint = CardLabels::plain(hintText(), item);
         hint->setObjectName(QStringLiteral("hintText"));
         hint->setFont(font);
-        useColor(hint, tertiaryColor(palette()));
+        CardLabels::useColor(hint, tertiaryColor(palette()));
         itemRow->addWidget(hint);
     }
     row->addWidget(item);
