@@ -189,17 +189,18 @@ bool X11SelectedTextPlatform::sendCopyKeystroke()
     auto isHeld = [&](xcb_keycode_t code) { return (keymap->keys[code / 8] >> (code % 8)) & 1; };
     const xcb_keycode_t *modifierCodes = xcb_get_modifier_mapping_keycodes(mapping);
     const int per = mapping->keycodes_per_modifier;
-    bool controlHeld = false;
+    // A Control key of our own that is up, also while the user holds the other: the user may let go of theirs
+    // at any moment before our C arrives, and a bare C would type a "c" over the selection.
+    xcb_keycode_t control = isHeld(controlL) ? xcb_keycode_t(0) : controlL;
     for (int mod = 0; mod < 8; ++mod) {
         for (int i = 0; i < per; ++i) {
             const xcb_keycode_t code = modifierCodes[mod * per + i];
-            if (!code || !isHeld(code))
-                continue;
-            if (mod == 2) { // Control stays
-                controlHeld = true;
+            if (!code || !isHeld(code)) {
+                if (code && mod == 2 && !control)
+                    control = code;
                 continue;
             }
-            if (mod == 1) // Lock: its key is not a modifier that changes the keystroke
+            if (mod == 1 || mod == 2) // Lock's key changes nothing here; Control stays
                 continue;
             xcb_test_fake_input(c, XCB_KEY_RELEASE, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
         }
@@ -207,15 +208,15 @@ bool X11SelectedTextPlatform::sendCopyKeystroke()
     std::free(keymap);
     std::free(mapping);
 
-    if (!controlHeld) {
-        SyntheticKeys::notePress(controlL);
-        xcb_test_fake_input(c, XCB_KEY_PRESS, controlL, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    if (control) {
+        SyntheticKeys::notePress(control);
+        xcb_test_fake_input(c, XCB_KEY_PRESS, control, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
     }
     SyntheticKeys::notePress(keyC);
     xcb_test_fake_input(c, XCB_KEY_PRESS, keyC, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
     xcb_test_fake_input(c, XCB_KEY_RELEASE, keyC, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-    if (!controlHeld)
-        xcb_test_fake_input(c, XCB_KEY_RELEASE, controlL, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    if (control)
+        xcb_test_fake_input(c, XCB_KEY_RELEASE, control, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
     xcb_flush(c);
     return !xcb_connection_has_error(c);
 }

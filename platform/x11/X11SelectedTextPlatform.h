@@ -14,8 +14,9 @@
 // - "The program that owns it": X resource ids carry the id of the client connection that made them, so the
 //   PRIMARY owner and the active window belong to one program exactly when those client bits agree.
 // - The keystroke is real input through XTest: held Shift, Alt, Super and other modifiers are released (Ctrl is
-//   kept), Ctrl is pressed when not held, then the key that gives "c" in the current layout (the C position when
-//   none does) goes down and up.
+//   kept), a Control key the user is not holding goes down (so that the user letting go of theirs meanwhile
+//   cannot leave a bare C), then the key that gives "c" in the current layout (the C position when none does)
+//   goes down and up, and our Control key up.
 // - A clipboard change is a change notice from Qt (XFixes selection events, which also tell of a program
 //   copying again into a clipboard it already owns) with either a new owner of the CLIPBOARD selection or the
 //   active window's program as its owner. The owner test keeps a notice still on its way about an earlier

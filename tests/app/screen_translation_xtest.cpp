@@ -76,5 +76,8 @@ TEST_F(ScreenTranslation, ShortcutDragAndTheTranslationInHistoryAndClipboard)
     ASSERT_TRUE(row->errorMessage.isEmpty()) << qPrintable(row->errorMessage);
     EXPECT_EQ(row->sourceText.trimmed(), QStringLiteral("The house is big."));
     EXPECT_EQ(row->translatedText.trimmed(), QStringLiteral("La casa es grande."));
-    EXPECT_EQ(testsupport::clipboardText(), row->translatedText) << "the translation was copied to the clipboard";
+    // The entry is written just before the copy: the clipboard may still be on its way.
+    QString copied;
+    EXPECT_TRUE(testsupport::waitFor([&] { return (copied = testsupport::clipboardText()) == row->translatedText; }))
+        << "the translation was copied to the clipboard; it holds: " << qPrintable(copied);
 }

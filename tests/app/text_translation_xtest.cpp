@@ -44,7 +44,11 @@ protected:
         ASSERT_TRUE(row->errorMessage.isEmpty()) << qPrintable(row->errorMessage);
         EXPECT_EQ(row->sourceText, kSentence);
         EXPECT_EQ(row->translatedText.trimmed(), QStringLiteral("La casa es grande."));
-        EXPECT_EQ(clipboardText(), row->translatedText) << "the translation was copied to the clipboard";
+        // The entry is written just before the copy: the clipboard may still be on its way.
+        const QString translated = row->translatedText;
+        QString copied;
+        EXPECT_TRUE(testsupport::waitFor([&] { return (copied = clipboardText()) == translated; }))
+            << "the translation was copied to the clipboard; it holds: " << qPrintable(copied);
     }
 
     QuilloraProgram m_program;

@@ -17,7 +17,7 @@ std::optional<HistoryRow> HistoryRow::newest()
         if (db.open()) {
             QSqlQuery query(db);
             if (query.exec(QStringLiteral("SELECT (SELECT COUNT(*) FROM TranslationRecord), sourceText, translatedText, "
-                                          "errorMessage FROM TranslationRecord ORDER BY timestamp DESC LIMIT 1")) &&
+                                          "errorMessage FROM TranslationRecord ORDER BY timestamp DESC, rowid DESC LIMIT 1")) &&
                 query.next())
                 row = HistoryRow{query.value(0).toInt(), query.value(1).toString(), query.value(2).toString(),
                                  query.value(3).toString()};

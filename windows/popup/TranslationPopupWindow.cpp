@@ -329,7 +329,8 @@ bool TranslationPopupWindow::eventFilter(QObject *watched, QEvent *event)
 
 void TranslationPopupWindow::paintEvent(QPaintEvent *)
 {
-    if (!m_translucent || AccessibilityPrefs::reduceTransparency())
+    // Reduce Transparency changes the card's background only; its shadow stays.
+    if (!m_translucent)
         return;
     QPainter painter(this);
     CardShadow::paint(painter, QRectF(cardRect()), PopupCard::kCornerRadius);

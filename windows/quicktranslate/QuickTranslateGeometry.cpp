@@ -29,4 +29,11 @@ QPointF panelOrigin(const std::optional<QRectF> &visibleFrame, const std::option
     return QPointF(x, y);
 }
 
+QRect windowFrame(const QPointF &cardOrigin, const QSizeF &cardSize, const QMargins &shadow)
+{
+    const QRect card(QPoint(qRound(cardOrigin.x()), qRound(cardOrigin.y())),
+                     QSize(qRound(cardSize.width()), qRound(cardSize.height())));
+    return card.marginsAdded(shadow);
+}
+
 } // namespace QuickTranslateGeometry

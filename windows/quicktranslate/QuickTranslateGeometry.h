@@ -1,12 +1,14 @@
 #pragma once
 
+#include <QMargins>
 #include <QPointF>
+#include <QRect>
 #include <QRectF>
 #include <QSizeF>
 
 #include <optional>
 
-// Where the quick-translate panel opens, as a pure function. Qt's global coordinates (origin top-left, y down,
+// Where the quick-translate panel opens, as pure functions. Qt's global coordinates (origin top-left, y down,
 // device-independent pixels); a visible frame is a screen's available geometry (without panels and docks).
 namespace QuickTranslateGeometry {
 
@@ -20,5 +22,10 @@ inline constexpr double kMargin = 8;
 // a tray icon place, centred on the frame, unclamped. No screen at all: (0, 0).
 QPointF panelOrigin(const std::optional<QRectF> &visibleFrame, const std::optional<QRectF> &trayIconFrame,
                     const QSizeF &size);
+
+// The window of a card whose top-left is `cardOrigin`: the card keeps its place (whole pixels) and the window
+// grows around it by the room its shadow takes (none without a compositor). The placement rules above place the
+// card, never the larger window.
+QRect windowFrame(const QPointF &cardOrigin, const QSizeF &cardSize, const QMargins &shadow);
 
 } // namespace QuickTranslateGeometry

@@ -5,7 +5,9 @@
 #include "core/settings/Language.h"
 #include "platform/screens/Screens.h"
 #include "platform/x11/Compositor.h"
+#include "platform/x11/InputShape.h"
 #include "platform/x11/WindowLevels.h"
+#include "windows/card/CardShadow.h"
 #include "windows/card/PopupCard.h"
 #include "windows/quicktranslate/QuickTranslateGeometry.h"
 #include "windows/quicktranslate/QuickTranslateKeys.h"
@@ -13,6 +15,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QRegion>
@@ -31,14 +34,39 @@ QuickTranslateWindow::QuickTranslateWindow(QuickTranslateServices services, QWid
     WindowLevels::apply(this, WindowLevels::Level::Floating);
     setAttribute(Qt::WA_DeleteOnClose, false);
     setAttribute(Qt::WA_NoSystemBackground);
-    // Without a compositor a translucent window shows black: then the card is opaque and the window is cut to
-    // the card's rounded shape instead.
-    m_translucent = Compositor::isRunning();
-    setAttribute(Qt::WA_TranslucentBackground, m_translucent);
     setWindowTitle(QStringLiteral("Quillora"));
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    resize(int(QuickTranslateGeometry::kPanelWidth), int(QuickTranslateGeometry::kPanelHeight));
+    new QVBoxLayout(this);
+    setCompositing(Compositor::isRunning());
+    resize(QSize(int(QuickTranslateGeometry::kPanelWidth), int(QuickTranslateGeometry::kPanelHeight))
+               .grownBy(m_shadowMargins));
+}
+
+void QuickTranslateWindow::setCompositing(bool translucent)
+{
+    // Without a compositor a translucent window shows black: then the card is opaque, the window is cut to the
+    // card's rounded shape and has no shadow. With one, the window has room around the card for its shadow.
+    // The native window's visual is chosen when it is made: a change needs a new one (the panel is hidden).
+    // A window closed by the window manager has lost its native window but kept its backing store, which
+    // would go on painting for the old visual: it is made again so that both go together.
+    if (!testAttribute(Qt::WA_WState_Created) && backingStore())
+        create();
+    if (testAttribute(Qt::WA_WState_Created))
+        destroy();
+    m_translucent = translucent;
+    setAttribute(Qt::WA_TranslucentBackground, m_translucent);
+    m_shadowMargins = m_translucent ? CardShadow::margins() : QMargins();
+    layout()->setContentsMargins(m_shadowMargins);
+    clearMask();
+}
+
+QRect QuickTranslateWindow::cardRect() const
+{
+    return rect().marginsRemoved(m_shadowMargins);
+}
+
+QRectF QuickTranslateWindow::cardFrame() const
+{
+    return QRectF(geometry().marginsRemoved(m_shadowMargins));
 }
 
 QuickTranslateWindow::~QuickTranslateWindow()
@@ -76,12 +104,16 @@ void QuickTranslateWindow::makeContent()
 
 void QuickTranslateWindow::openQuickTranslate()
 {
+    // A compositor may have started or stopped since the last opening.
+    if (!isVisible() && Compositor::isRunning() != m_translucent)
+        setCompositing(!m_translucent);
     if (!m_hostingView)
         makeContent();
-    const QPointF origin =
-        quickTranslatePanelOrigin(QuickTranslateGeometry::kPanelWidth, QuickTranslateGeometry::kPanelHeight);
-    setGeometry(QRect(origin.toPoint(), QSize(int(QuickTranslateGeometry::kPanelWidth),
-                                              int(QuickTranslateGeometry::kPanelHeight))));
+    const QSizeF cardSize(QuickTranslateGeometry::kPanelWidth, QuickTranslateGeometry::kPanelHeight);
+    const QPointF origin = quickTranslatePanelOrigin(cardSize.width(), cardSize.height());
+    // The native window has its place, size and shape before it is mapped.
+    create();
+    setGeometry(QuickTranslateGeometry::windowFrame(origin, cardSize, m_shadowMargins));
     updateShape();
     show();
     raise();
@@ -230,11 +262,25 @@ void QuickTranslateWindow::resizeEvent(QResizeEvent *event)
 
 void QuickTranslateWindow::updateShape()
 {
-    if (m_translucent)
+    const QRect card = cardRect();
+    if (card.isEmpty())
         return;
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()), PopupCard::kCornerRadius, PopupCard::kCornerRadius);
-    setMask(QRegion(shape.toFillPolygon().toPolygon()));
+    if (!m_translucent) {
+        QPainterPath shape;
+        shape.addRoundedRect(QRectF(card), PopupCard::kCornerRadius, PopupCard::kCornerRadius);
+        setMask(QRegion(shape.toFillPolygon().toPolygon()));
+    } else if (testAttribute(Qt::WA_WState_Created)) {
+        // Presses in the shadow's room reach the window beneath.
+        InputShape::set(this, QRegion(card));
+    }
+}
+
+void QuickTranslateWindow::paintEvent(QPaintEvent *)
+{
+    if (!m_translucent)
+        return;
+    QPainter painter(this);
+    CardShadow::paint(painter, QRectF(cardRect()), PopupCard::kCornerRadius);
 }
 
 void QuickTranslateWindow::mousePressEvent(QMouseEvent *event)

@@ -3,7 +3,9 @@
 #include "windows/quicktranslate/QuickTranslateServices.h"
 #include "windows/quicktranslate/QuickTranslateView.h"
 
+#include <QMargins>
 #include <QPointer>
+#include <QRectF>
 #include <QWidget>
 
 #include <functional>
@@ -17,6 +19,10 @@ class TranslationCoordinator;
 // Dismissing (the toggle, Escape) hides it and drops its content: the next opening starts empty with the stored
 // languages. The window manager's close hides it but keeps the content, which the next opening shows again.
 // Either way the request in progress ends. Made once and kept by the app shell. Main thread only.
+//
+// The card's shadow lies outside the card: with a compositor the window is larger than the card by the room
+// the shadow takes and takes pointer input on the card only; without one the window is the card, cut to its
+// rounded shape, with no shadow. Each opening follows the compositor of that moment.
 class QuickTranslateWindow : public QWidget {
     Q_OBJECT
 
@@ -45,8 +51,10 @@ public:
     void removeQuickTranslateKeyMonitor();
     bool hasKeyMonitor() const { return m_keyMonitor; }
 
-    // The top-left corner of a panel of that size under the tray icon of the primary screen.
+    // The top-left corner of a card of that size under the tray icon of the primary screen.
     QPointF quickTranslatePanelOrigin(double width, double height) const;
+    // The visible card in global coordinates: the window less the room of the card's shadow.
+    QRectF cardFrame() const;
 
     void setOnTranslateAction(Action action) { m_onTranslateAction = std::move(action); }
     void setOnCopyResultAction(Action action) { m_onCopyResultAction = std::move(action); }
@@ -62,6 +70,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
@@ -71,7 +80,9 @@ private:
     void makeContent();
     void endRequest();
     bool isPanelEvent(QObject *watched) const;
+    void setCompositing(bool translucent);
     void updateShape();
+    QRect cardRect() const; // in the window's coordinates
 
     QuickTranslateServices m_services;
     TranslationCoordinator *m_coordinator = nullptr;
@@ -81,6 +92,7 @@ private:
     bool m_keyMonitor = false;
     QPointer<QuickTranslateView> m_hostingView;
     bool m_translucent = false;
+    QMargins m_shadowMargins;
     bool m_dragging = false;
     QPointF m_dragOffset;
 };

@@ -1,6 +1,7 @@
 // The translation history over a real SQLite file in a temporary folder.
 #include "LogCapture.h"
 #include "TestSupport.h"
+#include "core/history/HistoryContext.h"
 #include "core/history/HistoryDatabase.h"
 #include "core/history/TranslationHistoryManager.h"
 #include "platform/log/Log.h"
@@ -148,6 +149,37 @@ TEST_F(TranslationHistory, KeepsTheNewestFiftyAfterEachRecording)
             EXPECT_EQ(pruned, QStringList{QStringLiteral("히스토리 자동 정리: %1건 삭제").arg(c.deleted)}) << c.why;
         }
     }
+}
+
+TEST_F(TranslationHistory, EntriesOfOneMillisecondListTheLaterRecordedFirst)
+{
+    auto db = HistoryDatabase::open(path());
+    HistoryContext *context = db->mainContext();
+    const QDateTime at = QDateTime::currentDateTimeUtc();
+    const auto entry = [&](const char *text) {
+        TranslationRecord r;
+        r.id = QUuid::createUuid();
+        r.timestamp = at;
+        r.sourceText = QString::fromLatin1(text);
+        r.translatedText = r.sourceText;
+        r.targetLanguageCode = QStringLiteral("fr");
+        context->insert(r);
+    };
+    const auto listed = [&] {
+        QStringList texts;
+        for (const TranslationRecord &r : context->fetch(0, -1).value_or(QList<TranslationRecord>()))
+            texts << r.sourceText;
+        return texts;
+    };
+    const QStringList expected{QStringLiteral("4th"), QStringLiteral("3rd"), QStringLiteral("2nd"), QStringLiteral("1st")};
+    entry("1st");
+    entry("2nd");
+    ASSERT_FALSE(context->save().has_value());
+    entry("3rd");
+    entry("4th");
+    EXPECT_EQ(listed(), expected) << "two stored, two not yet saved";
+    ASSERT_FALSE(context->save().has_value());
+    EXPECT_EQ(listed(), expected) << "all four stored";
 }
 
 TEST_F(TranslationHistory, StoresFailuresAndSuccessesFieldByField)

@@ -1,11 +1,13 @@
 // Where the quick-translate panel opens: under the tray icon, kept 8 inside the visible frame, its top 8 below
-// the frame's top.
+// the frame's top. The rules place the visible card; its window grows around it by the shadow's room.
 #include "QtPrinters.h"
+#include "windows/card/CardShadow.h"
 #include "windows/quicktranslate/QuickTranslateGeometry.h"
 
 #include <gtest/gtest.h>
 
 using QuickTranslateGeometry::panelOrigin;
+using QuickTranslateGeometry::windowFrame;
 
 TEST(QuickTranslateGeometry, PanelOrigin)
 {
@@ -37,4 +39,32 @@ TEST(QuickTranslateGeometry, PanelOrigin)
     };
     for (const Case &c : cases)
         EXPECT_EQ(panelOrigin(c.visible, c.tray, panel), c.origin) << c.why;
+}
+
+TEST(QuickTranslateGeometry, WindowAroundTheCard)
+{
+    const QSizeF card(400, 320);
+    const QRectF screen(0, 0, 1920, 1080);
+    struct Case {
+        std::optional<QRectF> tray;
+        QMargins shadow;
+        QRect window;
+        const char *why;
+    };
+    const Case cases[] = {
+        {QRectF(1000, 1056, 24, 24), CardShadow::margins(), QRect(800, 0, 424, 344),
+         "under the icon: the card at 812, 8; the shadow's room around it"},
+        {QRectF(10, 1056, 24, 24), CardShadow::margins(), QRect(-4, 0, 424, 344),
+         "left clamp: the card 8 inside, the window's margin beyond the edge"},
+        {QRectF(1890, 1056, 24, 24), CardShadow::margins(), QRect(1500, 0, 424, 344),
+         "right clamp: the card's right edge 8 inside"},
+        {QRectF(10, 1056, 24, 24), QMargins(), QRect(8, 8, 400, 320), "no compositor: the window is the card"},
+        {QRectF(1001, 1056, 23, 24), CardShadow::margins(), QRect(801, 0, 424, 344),
+         "a centre between pixels: rounded, the size kept"},
+    };
+    for (const Case &c : cases) {
+        const QRect window = windowFrame(panelOrigin(screen, c.tray, card), card, c.shadow);
+        EXPECT_EQ(window, c.window) << c.why;
+        EXPECT_EQ(window.marginsRemoved(c.shadow).size(), card.toSize()) << c.why;
+    }
 }

@@ -7,12 +7,16 @@
 #include "core/history/TranslationHistoryManager.h"
 #include "core/pipeline/TranslationCoordinator.h"
 #include "core/settings/AppSettings.h"
+#include "windows/card/CardShadow.h"
+#include "windows/card/PopupCard.h"
 #include "windows/quicktranslate/QuickTranslateView.h"
 #include "windows/quicktranslate/QuickTranslateWindow.h"
 
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -49,6 +53,7 @@ protected:
             signals << name + QLatin1Char(' ') + p.value(QStringLiteral("engine"));
         };
         services.copyToClipboard = [this](const QString &text) { copied << text; };
+        services.trayIconFrame = [] { return std::optional<QRectF>(QRectF(10, 0, 24, 24)); };
         panel = std::make_unique<QuickTranslateWindow>(services);
     }
     void TearDown() override { panel.reset(); }
@@ -79,7 +84,12 @@ TEST_F(QuickPanelTest, OpenTypeReturnEscapeAndOpenAgain)
     ASSERT_TRUE(panel->isShowing());
     ASSERT_TRUE(view());
     EXPECT_TRUE(panel->hasKeyMonitor());
-    EXPECT_EQ(panel->size(), QSize(400, 320));
+    // Near the screen's left edge the card, not its larger window, is kept 8 inside; the shadow's room is
+    // around it (here a compositor is taken for granted).
+    const QRectF visible = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(panel->cardFrame(), QRectF(visible.left() + 8, visible.top() + 8, 400, 320));
+    EXPECT_EQ(panel->geometry(), panel->cardFrame().toRect().marginsAdded(CardShadow::margins()));
+    EXPECT_EQ(view()->card()->size(), QSize(400, 320));
 
     QTest::keyClicks(editor(), QStringLiteral("  good"));
     press(Qt::Key_Return, Qt::ShiftModifier);
