@@ -26,6 +26,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace {
 
 constexpr int kWidth = 480;
@@ -78,7 +80,7 @@ SettingsView::SettingsView(SettingsServices services, QWidget *parent)
     // An alert goes up on the next turn after its flag is set, so that every field it reads is set too.
     const auto presentWhenRaised = [this](auto flagChanged, auto isRaised, Alert alert) {
         connect(m_state, flagChanged, this, [this, isRaised, alert] {
-            if ((m_state->*isRaised)())
+            if (std::invoke(isRaised, m_state))
                 QMetaObject::invokeMethod(this, [this, alert] { presentAlert(alert); }, Qt::QueuedConnection);
         });
     };
@@ -248,7 +250,9 @@ void SettingsView::presentAlert(Alert alert)
         grid->addItem(new QSpacerItem(kAlertMinimumWidth, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
                       grid->rowCount(), 0, 1, grid->columnCount());
     connect(box, &QMessageBox::finished, this, [this, box, actions, onCancel, lower](int) {
-        (m_state->*lower)(false);
+        // std::invoke, not ->*: GCC 12's vptr check reads the closure as this when a lambda calls through a
+        // member pointer.
+        std::invoke(lower, m_state, false);
         const auto action = actions->constFind(box->clickedButton());
         if (action != actions->constEnd())
             action.value()();

@@ -31,6 +31,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QToolButton>
@@ -546,6 +547,41 @@ TEST_F(SettingsViewTest, CatalogFontChoiceAsksAndCancelRestores)
     EXPECT_FALSE(popup->fontMenu()->isEnabled());
     settings().setPopupFontName(QStringLiteral("noto"));
     EXPECT_FALSE(view->state().showFontDownloadConfirm());
+}
+
+// An alert completes once, whichever way it closes, and a window that goes away under it takes it along.
+TEST_F(SettingsViewTest, FontAlertCompletesOnceAndGoesWithItsWindow)
+{
+    fonts->setCatalogFonts({CatalogFont{QStringLiteral("noto"), QStringLiteral("Noto Sans"), {}, 2500000,
+                                        QStringLiteral("https://fonts.example.org/Noto.ttf"), {}, {}}});
+    const auto ask = [&] {
+        settings().setPopupFontName(QStringLiteral("system"));
+        settings().setPopupFontName(QStringLiteral("noto"));
+        testsupport::processEvents();
+        return QPointer<QMessageBox>(view->presentedAlert());
+    };
+    makeView();
+    view->tabs()->setCurrentIndex(1);
+
+    QPointer<QMessageBox> box = ask();
+    ASSERT_TRUE(box);
+    QSignalSpy finished(box.data(), &QDialog::finished);
+    QSignalSpy restores(&settings(), &AppSettings::popupFontNameChanged);
+    QTest::keyClick(box, Qt::Key_Escape);
+    testsupport::processEvents();
+    EXPECT_EQ(finished.count(), 1);
+    EXPECT_EQ(restores.count(), 1) << "the cancel action runs once";
+    EXPECT_FALSE(box) << "deleted once closed";
+    EXPECT_EQ(settings().popupFontName(), QStringLiteral("system"));
+
+    // The window closed, then gone, with the alert open.
+    box = ask();
+    ASSERT_TRUE(box);
+    view->close();
+    testsupport::processEvents();
+    view.reset();
+    testsupport::processEvents();
+    EXPECT_FALSE(box);
 }
 
 TEST_F(SettingsViewTest, ImportAndRemoval)
