@@ -2,6 +2,7 @@
 #include "core/settings/UiLanguage.h"
 #include "platform/log/Log.h"
 #include "platform/program/InstanceChannel.h"
+#include "platform/program/ResourceFiles.h"
 #include "platform/program/SingleInstanceLock.h"
 #include "platform/program/TerminationSignals.h"
 #include "platform/recognition/OpenMpThreadLimit.h"
@@ -11,6 +12,7 @@
 #include "shell/StatusItem.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QSystemTrayIcon>
 #include <QTimer>
 
@@ -33,6 +35,9 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Quillora"));
     QApplication::setApplicationVersion(QStringLiteral(QUILLORA_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("quillora"));
+    // The windows' icon (the about window shows it): the installed theme icon, else the one shipped beside us.
+    QApplication::setWindowIcon(
+        QIcon::fromTheme(QStringLiteral("quillora"), QIcon(ResourceFiles::path(QStringLiteral("quillora.png")))));
     QApplication::setQuitOnLastWindowClosed(false);
 
     // A second copy would fight the first over every shortcut and write the same history.
