@@ -1,16 +1,20 @@
 #include "platform/autostart/LoginItem.h"
 
+#include "platform/files/RegularFiles.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace {
 
 const QString kGroup = QStringLiteral("[Desktop Entry]");
+
+// An entry of ours is a few hundred bytes; anything far larger is not one.
+constexpr qint64 kMaximumEntryBytes = 64 * 1024;
 
 PlatformError fileError(const QString &text)
 {
@@ -51,15 +55,16 @@ QString unescapeValue(const QString &value)
     return out;
 }
 
-// The keys of the [Desktop Entry] group (untranslated keys only); empty when the file has no such group.
+// The keys of the [Desktop Entry] group (untranslated keys only) with their values as written, escapes and all;
+// empty when the file has no such group, is not a regular file or is too large to be an entry.
 QHash<QString, QString> readEntry(const QString &path)
 {
     QHash<QString, QString> keys;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const Result<QByteArray> content = RegularFiles::read(path, kMaximumEntryBytes);
+    if (!content)
         return keys;
     bool inGroup = false;
-    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    const QStringList lines = QString::fromUtf8(content.value()).split(QLatin1Char('\n'));
     for (const QString &rawLine : lines) {
         const QString line = rawLine.trimmed();
         if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
@@ -73,7 +78,7 @@ QHash<QString, QString> readEntry(const QString &path)
             continue;
         const QString key = line.left(eq).trimmed();
         if (!keys.contains(key))
-            keys.insert(key, unescapeValue(line.mid(eq + 1).trimmed()));
+            keys.insert(key, line.mid(eq + 1).trimmed());
     }
     return keys;
 }
@@ -133,13 +138,14 @@ QString LoginItem::programOf(const QString &execValue)
 bool LoginItem::isEnabled() const
 {
     const QHash<QString, QString> keys = readEntry(entryPath());
-    if (keys.value(QStringLiteral("Type")) != QLatin1String("Application"))
+    const auto value = [&keys](const char *key) { return unescapeValue(keys.value(QLatin1String(key))); };
+    if (value("Type") != QLatin1String("Application"))
         return false;
-    if (keys.value(QStringLiteral("Hidden")).compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+    if (value("Hidden").compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
         return false;
-    if (keys.value(QStringLiteral("X-GNOME-Autostart-enabled")).compare(QLatin1String("false"), Qt::CaseInsensitive)
-        == 0)
+    if (value("X-GNOME-Autostart-enabled").compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
         return false;
+    // programOf() undoes the value's escapes itself.
     const QString program = programOf(keys.value(QStringLiteral("Exec")));
     const QFileInfo info(program);
     return !program.isEmpty() && info.isAbsolute() && info.isFile() && info.isExecutable();
@@ -153,16 +159,11 @@ Result<Done> LoginItem::registerItem() const
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder))
         return fileError(QStringLiteral("Could not create the folder %1.").arg(folder));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return fileError(QStringLiteral("Could not write %1: %2").arg(path, file.errorString()));
     const QString entry = kGroup + QStringLiteral("\nType=Application\nName=Quillora\nExec=")
         + execValue(m_program)
         + QStringLiteral("\nIcon=quillora\nTerminal=false\nX-GNOME-Autostart-enabled=true\n");
-    file.write(entry.toUtf8());
-    if (!file.commit())
-        return fileError(QStringLiteral("Could not write %1: %2").arg(path, file.errorString()));
-    return Done{};
+    // A link at the entry is replaced by the new file; what it points to is never written.
+    return RegularFiles::writeReplacing(path, entry.toUtf8());
 }
 
 Result<Done> LoginItem::unregisterItem() const
