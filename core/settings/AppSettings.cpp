@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QLocale>
 
+#include <algorithm>
 #include <cmath>
 
 // The preference file is INI, which keeps text only; each kind of setting has one reading rule for that text:
@@ -15,7 +16,8 @@
 // - boolean: "true" or "1" reads as true, "false" or "0" as false; absent and every other text (also "TRUE",
 //   "yes" or " true") give the setting's default. A write stores "true" or "false".
 // - number: the text parsed as a decimal number in the C locale ("15.5", "1e1"); absent, unparsable, not finite,
-//   zero and negative all give the setting's default. A write stores the shortest text that reads back the same.
+//   zero and negative all give the setting's default; a setting with a range brings any other number into it.
+//   A write stores the shortest text that reads back the same.
 // - host: as text, but an empty text gives the default too (a request needs a host).
 // No rule ever writes: a default stays a default and its key stays absent.
 
@@ -183,7 +185,8 @@ void AppSettings::setMatchPopupWidthToSelection(bool on)
 
 double AppSettings::popupFontSize() const
 {
-    return readPositiveNumber("popupFontSize", kDefaultPopupFontSize);
+    const double stored = readPositiveNumber("popupFontSize", kDefaultPopupFontSize);
+    return std::clamp(stored, double(kMinimumPopupFontSize), double(kMaximumPopupFontSize));
 }
 
 void AppSettings::setPopupFontSize(double size)

@@ -66,7 +66,11 @@ public:
     // Absent or not a boolean: false.
     bool matchPopupWidthToSelection() const;
     void setMatchPopupWidthToSelection(bool on);
-    // In points; absent, unreadable, not finite, zero or negative: 13.
+    // The sizes the settings window offers for the popup's text, in whole points.
+    static constexpr int kMinimumPopupFontSize = 11;
+    static constexpr int kMaximumPopupFontSize = 20;
+    // In points; absent, unreadable, not finite, zero or negative: 13. Any other stored size is brought into the
+    // offered range (a size far beyond it, stored by hand, would make every text layout enormous).
     double popupFontSize() const;
     void setPopupFontSize(double size);
     // "system" or an installed font's identifier; absent: "system".

@@ -28,8 +28,8 @@
 
 namespace {
 
-constexpr int kMinimumSize = 11;
-constexpr int kMaximumSize = 20;
+constexpr int kMinimumSize = AppSettings::kMinimumPopupFontSize;
+constexpr int kMaximumSize = AppSettings::kMaximumPopupFontSize;
 constexpr int kMenuMaximumWidth = 200;
 constexpr int kProgressWidth = 60;
 

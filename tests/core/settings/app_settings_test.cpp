@@ -132,9 +132,15 @@ TEST_F(AppSettingsTest, ReadingRulesOfEveryKind)
         {"popupFontSize", "0", fontSize, "13", "zero"},
         {"popupFontSize", "-4", fontSize, "13", "negative"},
         {"popupFontSize", "15.5", fontSize, "15.5", "kept unchanged"},
-        {"popupFontSize", "100", fontSize, "100", "no upper bound"},
-        {"popupFontSize", "1e1", fontSize, "10", "exponent form"},
-        {"popupFontSize", "0.001", fontSize, "0.001", "small but positive"},
+        {"popupFontSize", "11", fontSize, "11", "the smallest size offered"},
+        {"popupFontSize", "20", fontSize, "20", "the largest size offered"},
+        {"popupFontSize", "1.5e1", fontSize, "15", "exponent form"},
+        {"popupFontSize", "100", fontSize, "20", "above the offered sizes: the largest"},
+        {"popupFontSize", "100000", fontSize, "20", "a size that would exhaust memory in text layout"},
+        {"popupFontSize", "1e9", fontSize, "20", "a size that breaks painting"},
+        {"popupFontSize", "1e308", fontSize, "20", "the largest finite number"},
+        {"popupFontSize", "10.999", fontSize, "11", "below the offered sizes: the smallest"},
+        {"popupFontSize", "0.001", fontSize, "11", "small but positive: the smallest"},
         {"popupFontSize", "nan", fontSize, "13", "not a number"},
         {"popupFontSize", "inf", fontSize, "13", "infinite"},
         {"popupFontSize", "1e400", fontSize, "13", "overflows to infinity"},
@@ -237,10 +243,14 @@ TEST_F(AppSettingsTest, WritesStoreWhatReadsBack)
     settings.setAzureRegion(std::nullopt);
     EXPECT_FALSE(Preferences::contains(regionKey)) << "none removes the key";
 
-    settings.setPopupFontSize(0.1 + 0.2);
-    EXPECT_EQ(settings.popupFontSize(), 0.1 + 0.2) << "the stored text reads back the same number";
+    settings.setPopupFontSize(15 + 0.1 + 0.2);
+    EXPECT_EQ(settings.popupFontSize(), 15 + 0.1 + 0.2) << "the stored text reads back the same number";
     settings.setPopupFontSize(0);
     EXPECT_EQ(settings.popupFontSize(), 13);
+    settings.setPopupFontSize(50);
+    EXPECT_EQ(Preferences::text(QStringLiteral("com.quillora.popupFontSize")), QStringLiteral("50"))
+        << "a write stores the size as given";
+    EXPECT_EQ(settings.popupFontSize(), AppSettings::kMaximumPopupFontSize) << "a read brings it into range";
 
     settings.setOcrTextPreprocessing(false);
     EXPECT_EQ(Preferences::text(QStringLiteral("com.quillora.ocrTextPreprocessing")), QStringLiteral("false"));

@@ -214,19 +214,20 @@ TEST_F(TranslationPopupTest, UserDragKeepsTheFrameOnUpdate)
     EXPECT_EQ(popup.frame(), QRectF(dragged, popup.computePopupSize(popup.currentState(), true))) << show(popup.frame());
 }
 
-TEST_F(TranslationPopupTest, FontScaleTwoDoublesTheStateHeights)
+TEST_F(TranslationPopupTest, FontScaleOneAndAHalfGrowsTheStateHeights)
 {
-    AppSettings::shared().setPopupFontSize(26);
+    AppSettings::shared().setPopupFontSize(19.5); // within the sizes the settings offer: scale 1.5
     TranslationPopupWindow popup;
     popup.showPopup(TranslationState::recognizing(), m_screen, QRectF(100, 50, 200, 50));
-    EXPECT_EQ(popup.frame(), QRectF(m_screen.geometry.x() + 100, m_screen.geometry.y() + 108, 320, 200));
+    EXPECT_EQ(popup.frame(), QRectF(m_screen.geometry.x() + 100, m_screen.geometry.y() + 108, 320, 150));
     popup.updatePopup(TranslationState::failed(QStringLiteral("Translation failed: x")), m_screen, QRectF(100, 50, 200, 50));
-    EXPECT_EQ(popup.frame().height(), 360);
+    EXPECT_EQ(popup.frame().height(), 270);
     const QString longText = QString(QStringLiteral("word ")).repeated(400);
     popup.updatePopup(completed(longText, longText), m_screen, QRectF(100, 50, 200, 50));
-    // 600 at most, shrunk to end 8 above the screen's bottom when it would come closer.
+    // The translation's 300 times the scale plus the card's 84, shrunk to end 8 above the screen's bottom when it
+    // would come closer.
     const QRectF screen = m_screen.geometry;
-    const double height = std::min(600.0, std::max(screen.y() + screen.height() - 8 - (screen.y() + 108), 100.0));
+    const double height = std::min(300 * 1.5 + 84, std::max(screen.y() + screen.height() - 8 - (screen.y() + 108), 100.0));
     EXPECT_EQ(popup.frame(), QRectF(screen.x() + 100, screen.y() + 108, 480, height)) << show(popup.frame());
     AppSettings::shared().setPopupFontSize(13);
 }
