@@ -41,11 +41,25 @@ std::optional<QString> text(const QString &key)
 {
     const QSettings settings = store();
     const QVariant value = settings.value(key);
-    if (!value.isValid())
-        return std::nullopt;
-    if (value.typeId() == QMetaType::QStringList) // a stored "a, b" reads back as a list
+    switch (value.typeId()) {
+    case QMetaType::QString:
+        return value.toString();
+    case QMetaType::QStringList: // a stored "a, b" reads back as a list
         return value.toStringList().join(QStringLiteral(", "));
-    return value.toString();
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return value.toString();
+    default:
+        // Absent, or a value of another type ("@ByteArray(...)", "@Rect(...)", "@Size(...)", "@Variant(...)"
+        // of anything but a text or a number): its text would be blank or meaningless, so the reader's
+        // default applies.
+        return std::nullopt;
+    }
 }
 
 std::optional<QString> plainText(const QString &key)

@@ -10,7 +10,8 @@
 // INI keeps text only, so readers interpret the stored text themselves.
 namespace Preferences {
 
-// The stored text of a key, or nothing when the key is absent.
+// The stored text of a key (a number or a boolean as its text, a list as its items joined by ", "), or nothing
+// when the key is absent or holds a value of another type (bytes, a rectangle, a size, ...).
 std::optional<QString> text(const QString &key);
 // The stored value of a key only when it is a plain text: a byte array or a list, even of one text, is none.
 std::optional<QString> plainText(const QString &key);

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
 #include <optional>
 
 namespace {
@@ -287,6 +288,50 @@ TEST_F(AppSettingsTest, TheDocumentedFileIsTheOneRead)
     EXPECT_EQ(AppSettings::shared().targetLanguageCode(), QStringLiteral("de"));
     EXPECT_TRUE(QFile::exists(ini));
     QFile::remove(ini);
+}
+
+// The file is text a user or another program may have written: a value of another type than the setting's
+// (Qt's "@Rect(...)", "@Size(...)", "@ByteArray(...)" and the like) counts as absent, so the setting's default
+// applies instead of a blank.
+TEST_F(AppSettingsTest, AValueOfAnotherTypeInTheFileCountsAsAbsent)
+{
+    const QString defaultTarget = defaultTargetLanguageCodeFor(QLocale::system());
+    const struct {
+        const char *name;
+        const char *stored; // as written in the file
+        std::function<QString()> read;
+        QString expected;
+    } cases[] = {
+        {"targetLanguageCode", "@Rect(0 0 10 10)", reading(&AppSettings::targetLanguageCode), defaultTarget},
+        {"sourceLanguageCode", "@Size(3 4)", reading(&AppSettings::sourceLanguageCode), "auto"},
+        {"translationProviderName", "@ByteArray(DeepL)", reading(&AppSettings::translationProviderName),
+         "Apple Translation"},
+        {"dragTranslateMode", "@Point(1 2)", reading(&AppSettings::dragTranslateMode), "custom"},
+        {"popupFontName", "@Invalid()", reading(&AppSettings::popupFontName), "system"},
+        {"appLanguage", "@ByteArray(ko)", reading(&AppSettings::appLanguage), "en"},
+        {"ocrProviderName", "@Size(1 1)", reading(&AppSettings::ocrProviderName), "Apple Vision"},
+        {"ocrTextPreprocessing", "@ByteArray(false)", reading(&AppSettings::ocrTextPreprocessing), "true"},
+        {"matchPopupWidthToSelection", "@Rect(1 1 1 1)", reading(&AppSettings::matchPopupWidthToSelection), "false"},
+        {"hasCompletedOnboarding", "@ByteArray(true)", reading(&AppSettings::hasCompletedOnboarding), "false"},
+        {"popupFontSize", "@Size(15 15)", reading(&AppSettings::popupFontSize), "13"},
+        {"azureRegion", "@ByteArray(westus)", reading(&AppSettings::azureRegion), "<none>"},
+        {"azureHost", "@Rect(0 0 1 1)", reading(&AppSettings::azureHost), "api.cognitive.microsofttranslator.com"},
+        // Values of the right type, also in Qt's own notations, still read.
+        {"deepLProHost", "@@example.test", reading(&AppSettings::deepLProHost), "@example.test"},
+        {"deepLFreeHost", "\"a, b\"", reading(&AppSettings::deepLFreeHost), "a, b"},
+        {"googleCloudHost", "a, b", reading(&AppSettings::googleCloudHost), "a, b"},
+    };
+    QByteArray file = "[General]\n";
+    for (const auto &c : cases)
+        file += "com.quillora." + QByteArray(c.name) + '=' + c.stored + '\n';
+    writeFile(configFolder() + QStringLiteral("/Quillora.conf"), file);
+    for (const auto &c : cases)
+        EXPECT_EQ(c.read(), c.expected) << c.name << " stored as " << c.stored;
+
+    QSettings raw = rawStore();
+    EXPECT_EQ(raw.allKeys().size(), int(std::size(cases))) << "a read writes nothing back";
+    EXPECT_EQ(raw.value(QStringLiteral("com.quillora.targetLanguageCode")).typeId(), QMetaType::QRect)
+        << "the odd value stays as it was";
 }
 
 TEST(SupportedLanguages, TableOrderAndNames)
