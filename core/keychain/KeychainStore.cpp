@@ -50,7 +50,17 @@ void loadKeychainItemUnlocking(const QString &account, QObject *context,
 
 bool keychainItemExists(const QString &account)
 {
-    return SecretStore::itemState(kSchemaName, service(), account) != SecretStore::ItemState::Missing;
+    const SecretStore::Peek found = SecretStore::peek(kSchemaName, service(), account);
+    switch (found.state) {
+    case SecretStore::ItemState::Missing:
+        return false;
+    case SecretStore::ItemState::Locked:
+        return true; // its bytes are read, and checked, at the first use, when the keyring is unlocked
+    case SecretStore::ItemState::Unlocked:
+        break;
+    }
+    // A key counts only when loading it would give one: bytes that are not UTF-8 load as no key.
+    return decodedKey(found.secret).has_value();
 }
 
 bool keychainItemIsLocked(const QString &account)

@@ -29,8 +29,10 @@ inline constexpr int kUnlockTimeoutMs = 120000;
 void loadKeychainItemUnlocking(const QString &account, QObject *context,
                                std::function<void(std::optional<QString>)> done);
 
-// Whether a key is stored for `account`, seen from the item's attributes: a locked keyring is not unlocked, so
-// nothing prompts and the answer comes at once. False when the Secret Service cannot be reached.
+// Whether a key is stored for `account`, found by the item's attributes: a locked keyring is not unlocked, so
+// nothing prompts and the answer comes at once (a locked item counts as a key). An unlocked item counts only when
+// loadKeychainItem would give its key: stored bytes that are not UTF-8 are no key. False when the Secret Service
+// cannot be reached.
 bool keychainItemExists(const QString &account);
 // Whether the key of `account` is stored in a locked keyring (reading it would ask the user to unlock it).
 bool keychainItemIsLocked(const QString &account);

@@ -163,15 +163,18 @@ Async<std::optional<QByteArray>> lookupUnlocking(const QString &schemaName, cons
     return promise.future();
 }
 
-ItemState itemState(const QString &schemaName, const QString &service, const QString &account)
+namespace {
+
+// Searches by the attributes alone: a locked collection is not unlocked (no prompt). With `loadSecret`, the
+// secret of an unlocked item comes along.
+Peek search(const ItemQuery &query, bool loadSecret)
 {
-    const ItemQuery query(schemaName, service, account);
-    const CallResult result = runBounded([query](GCancellable *cancellable) {
+    const CallResult result = runBounded([query, loadSecret](GCancellable *cancellable) {
         SecretSchema *schema = query.newSchema();
         GHashTable *attributes = query.newAttributes();
         GError *error = nullptr;
-        // No unlocking and no secrets: a locked item is found by its attributes, without any prompt.
-        GList *items = secret_service_search_sync(nullptr, schema, attributes, SECRET_SEARCH_NONE, cancellable, &error);
+        const SecretSearchFlags flags = loadSecret ? SECRET_SEARCH_LOAD_SECRETS : SECRET_SEARCH_NONE;
+        GList *items = secret_service_search_sync(nullptr, schema, attributes, flags, cancellable, &error);
         g_hash_table_unref(attributes);
         secret_schema_unref(schema);
         if (error)
@@ -179,16 +182,44 @@ ItemState itemState(const QString &schemaName, const QString &service, const QSt
         CallResult found;
         found.ok = true;
         found.found = items != nullptr;
-        if (items)
-            found.data = secret_item_get_locked(SECRET_ITEM(items->data)) ? QByteArrayLiteral("locked") : QByteArray();
+        if (items) {
+            SecretItem *item = SECRET_ITEM(items->data);
+            // The status field carries the lock here: 1 for a locked item, 2 for an unlocked one without a secret.
+            if (secret_item_get_locked(item)) {
+                found.status = 1;
+            } else if (SecretValue *value = loadSecret ? secret_item_get_secret(item) : nullptr) {
+                gsize length = 0;
+                const gchar *bytes = secret_value_get(value, &length);
+                found.data = QByteArray(bytes, qsizetype(length));
+                secret_value_unref(value);
+            } else {
+                found.status = 2;
+            }
+        }
         g_list_free_full(items, g_object_unref);
         return found;
     });
     if (!result.ok)
         qCInfo(lcKeychain) << "Secret search failed with status" << result.status;
+    Peek peek;
     if (!result.ok || !result.found)
-        return ItemState::Missing;
-    return result.data.isEmpty() ? ItemState::Unlocked : ItemState::Locked;
+        return peek;
+    peek.state = result.status == 1 ? ItemState::Locked : ItemState::Unlocked;
+    if (result.status == 0)
+        peek.secret = result.data;
+    return peek;
+}
+
+} // namespace
+
+ItemState itemState(const QString &schemaName, const QString &service, const QString &account)
+{
+    return search(ItemQuery(schemaName, service, account), false).state;
+}
+
+Peek peek(const QString &schemaName, const QString &service, const QString &account)
+{
+    return search(ItemQuery(schemaName, service, account), true);
 }
 
 Status store(const QString &schemaName, const QString &service, const QString &account, const QString &label,

@@ -36,6 +36,14 @@ Async<std::optional<QByteArray>> lookupUnlocking(const QString &schemaName, cons
 enum class ItemState { Missing, Unlocked, Locked };
 ItemState itemState(const QString &schemaName, const QString &service, const QString &account);
 
+// The same, with the secret's bytes of an unlocked item (none for a locked one, which stays locked, or when the
+// service gave no secret).
+struct Peek {
+    ItemState state = ItemState::Missing;
+    std::optional<QByteArray> secret;
+};
+Peek peek(const QString &schemaName, const QString &service, const QString &account);
+
 // Stores `secret` under `label` in one step: an item with the same attributes is replaced, so a failed store
 // leaves the previous item as it was.
 Status store(const QString &schemaName, const QString &service, const QString &account, const QString &label,

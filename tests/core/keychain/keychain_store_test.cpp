@@ -1,5 +1,6 @@
 // The API-key store against the real Secret Service (gnome-keyring) of the private desktop session. Each test
 // process works on accounts of its own, so parallel tests never share an item.
+#include "RawSecret.h"
 #include "TestSupport.h"
 #include "core/keychain/KeychainError.h"
 #include "core/keychain/KeychainStore.h"
@@ -63,6 +64,7 @@ TEST_F(KeychainStoreTest, KeysRoundTripExactly)
         const std::optional<QString> loaded = loadKeychainItem(acct);
         ASSERT_TRUE(loaded.has_value()) << "an empty key is a key too: [" << key.toStdString() << "]";
         EXPECT_EQ(*loaded, key);
+        EXPECT_TRUE(keychainItemExists(acct)) << "[" << key.toStdString() << "]";
     }
 }
 
@@ -105,18 +107,11 @@ TEST_F(KeychainStoreTest, DeletingAMissingItemSucceeds)
 TEST_F(KeychainStoreTest, AnItemThatIsNotUtf8ReadsAsNoKey)
 {
     const QString acct = account("binary");
-    QProcess tool;
-    tool.start(QStringLiteral("secret-tool"),
-               {QStringLiteral("store"), QStringLiteral("--label=seeded"), QStringLiteral("service"),
-                QString::fromLatin1(keychainService), QStringLiteral("account"), acct});
-    ASSERT_TRUE(tool.waitForStarted());
-    tool.write(QByteArray("\xff\xfe key", 6));
-    tool.closeWriteChannel();
-    ASSERT_TRUE(tool.waitForFinished(10000));
-    ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+    ASSERT_TRUE(testsupport::storeRawSecret(acct, QByteArray("\xff\xfe key", 6)));
     ASSERT_TRUE(searchItems(acct).contains(QStringLiteral("label = seeded")));
 
     EXPECT_EQ(loadKeychainItem(acct), std::nullopt);
+    EXPECT_FALSE(keychainItemExists(acct)) << "a key that loads as none is no saved key";
     EXPECT_TRUE(deleteKeychainItem(acct).ok()) << "items made by other tools are found by their attributes";
     EXPECT_FALSE(searchItems(acct).contains(QStringLiteral("label = seeded")));
 }
