@@ -12,7 +12,10 @@
 #include <QSqlQuery>
 #include <QStandardPaths>
 
+#include <cerrno>
 #include <cstdio>
+
+#include <fcntl.h>
 
 #include <atomic>
 #include <functional>
@@ -167,20 +170,29 @@ std::variant<QString, OpenFailure> openConnection(const QString &databaseName, A
 // change it (a writing connection would fold or delete the companion files of a damaged store on close).
 std::variant<QString, OpenFailure> openStoreFile(const QString &path)
 {
-    // Only regular files are opened: a FIFO would stall the open, and SQLite would follow a link (a dangling one
-    // would make the store at its target).
-    for (const QString &file : {path, QString(path + kCompanionSuffixes[0]), QString(path + kCompanionSuffixes[1])}) {
-        const RegularFiles::Kind kind = RegularFiles::kindAt(file);
-        if (kind == RegularFiles::Kind::SymbolicLink || kind == RegularFiles::Kind::Other)
-            return OpenFailure{true, QStringLiteral("“%1” is not a regular file").arg(QFileInfo(file).fileName())};
+    // A link the user made to a store elsewhere is followed, as SQLite itself would: the store is the file it
+    // leads to, with that file's companions beside it. A dangling link leads to no store and is refused, so that
+    // nothing is made wherever it points.
+    QString file = path;
+    if (RegularFiles::kindAt(path) == RegularFiles::Kind::SymbolicLink) {
+        file = QFileInfo(path).canonicalFilePath();
+        if (file.isEmpty())
+            return OpenFailure{true, QStringLiteral("“%1” is a link to nothing").arg(QFileInfo(path).fileName())};
     }
-    if (RegularFiles::kindAt(path) == RegularFiles::Kind::Regular) {
-        auto probe = openConnection(path, Access::ReadOnly, inspect);
+    // Only regular files are opened: a FIFO would stall the open, and a link at a companion would have SQLite
+    // write the store's pages wherever it points.
+    for (const QString &at : {file, QString(file + kCompanionSuffixes[0]), QString(file + kCompanionSuffixes[1])}) {
+        const RegularFiles::Kind kind = RegularFiles::kindAt(at);
+        if (kind == RegularFiles::Kind::SymbolicLink || kind == RegularFiles::Kind::Other)
+            return OpenFailure{true, QStringLiteral("“%1” is not a regular file").arg(QFileInfo(at).fileName())};
+    }
+    if (RegularFiles::kindAt(file) == RegularFiles::Kind::Regular) {
+        auto probe = openConnection(file, Access::ReadOnly, inspect);
         if (const auto *failure = std::get_if<OpenFailure>(&probe))
             return *failure;
         dropConnection(std::get<QString>(probe));
     }
-    return openConnection(path, Access::ReadWrite, [](QSqlDatabase &db) { return prepareSchema(db, true); });
+    return openConnection(file, Access::ReadWrite, [](QSqlDatabase &db) { return prepareSchema(db, true); });
 }
 
 bool standsAt(const QString &path)
@@ -188,24 +200,46 @@ bool standsAt(const QString &path)
     return RegularFiles::kindAt(path) != RegularFiles::Kind::Missing;
 }
 
-// rename() moves the name itself: a link, a FIFO or a folder moves as it is, followed into nothing.
+// rename() moves the name itself: a link, a FIFO or a folder moves as it is, followed into nothing. Nothing that
+// stands at `to` is ever replaced: false with EEXIST then.
 bool renameEntry(const QString &from, const QString &to)
 {
-    return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+    const QByteArray source = QFile::encodeName(from);
+    const QByteArray target = QFile::encodeName(to);
+    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    // A file system without the no-replace rename: the name was found free just before.
+    if (standsAt(to)) {
+        errno = EEXIST;
+        return false;
+    }
+    return ::rename(source.constData(), target.constData()) == 0;
 }
 
-// Moves the store and its companions aside under one dated name; the new path of the store, or empty.
+// Moves the store and its companions aside under one dated name that nothing stands at yet (an earlier copy of
+// the same second or a leftover file of that name is never replaced); the new path of the store, or empty.
 QString moveAside(const QString &path)
 {
     const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     const auto taken = [](const QString &aside) {
         return standsAt(aside) || standsAt(aside + kCompanionSuffixes[0]) || standsAt(aside + kCompanionSuffixes[1]);
     };
-    QString aside = path + QStringLiteral(".unusable-") + stamp;
-    for (int n = 2; taken(aside); ++n)
-        aside = path + QStringLiteral(".unusable-") + stamp + QLatin1Char('-') + QString::number(n);
-    if (standsAt(path) && !renameEntry(path, aside))
-        return QString();
+    const auto candidate = [&](int n) {
+        const QString base = path + QStringLiteral(".unusable-") + stamp;
+        return n == 1 ? base : base + QLatin1Char('-') + QString::number(n);
+    };
+    QString aside;
+    for (int n = 1;; ++n) {
+        aside = candidate(n);
+        if (taken(aside))
+            continue;
+        if (!standsAt(path) || renameEntry(path, aside))
+            break;
+        if (errno != EEXIST)
+            return QString();
+    }
     for (const QLatin1String suffix : kCompanionSuffixes) {
         if (standsAt(path + suffix))
             renameEntry(path + suffix, aside + suffix);

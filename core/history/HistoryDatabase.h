@@ -9,10 +9,13 @@
 // The container of the translation history: one SQLite database (Qt SQL, WAL) with the table of
 // `TranslationRecord`, kept in the data folder as "Quillora/default.store" with its "-wal" and "-shm" companions.
 //
-// Opening never fails. A file that is not a usable database (not SQLite, corrupt or failing the quick integrity
-// check, content without the history table, or a table of another shape), and anything but a regular file at the
-// store's name or a companion's (a FIFO, a folder, a symbolic link, never followed), is moved aside as it is,
-// with its companions, under a dated name, and a fresh store is made in its place. Any other
+// Opening never fails. A symbolic link at the store's name that leads to a regular file is followed, as SQLite
+// would: that file is the store, with its companions beside it. A file that is not a usable database (not SQLite,
+// corrupt or failing the quick integrity check, content without the history table, or a table of another shape),
+// anything but a regular file where the store or a companion is (a FIFO, a folder, a device, a link at a
+// companion) and a link that leads nowhere are moved aside as they are (a link as a link, what it points to left
+// untouched), with the companions at the store's name, under a dated name that replaces nothing, and a fresh
+// store is made in its place. Any other
 // failure (the store locked by another process, no permission, no space, a folder that cannot be made) leaves
 // every file as it is, and the history of that run lives in memory only.
 class HistoryDatabase {

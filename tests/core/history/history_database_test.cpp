@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 #include "core/history/HistoryDatabase.h"
 #include "core/history/TranslationHistoryManager.h"
+#include "platform/files/RegularFiles.h"
 #include "QtPrinters.h"
 
 #include <QCryptographicHash>
@@ -10,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSet>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
@@ -168,9 +170,10 @@ TEST_F(HistoryStoreOpening, MovesAsideOnlyAFileThatIsNotAUsableDatabase)
     }
 }
 
-// What stands at the store's name, or at a companion's, is moved aside as it is and never followed or read: a
-// FIFO would stall the launch, and a link would put the store (or write its pages) wherever it points.
-TEST_F(HistoryStoreOpening, ASpecialFileOrALinkIsMovedAsideUnfollowed)
+// What stands at the store's name, or at a companion's, and is no usable store is moved aside as it is and
+// never read through: a FIFO would stall the launch, a dangling link would make the store wherever it points, and
+// a link at a companion would write the store's pages there. A link is moved as a link; its target is untouched.
+TEST_F(HistoryStoreOpening, ASpecialFileOrALinkToNoUsableStoreIsMovedAsideUnfollowed)
 {
     struct Case {
         const char *why;
@@ -182,12 +185,14 @@ TEST_F(HistoryStoreOpening, ASpecialFileOrALinkIsMovedAsideUnfollowed)
          [](const QString &at, const QString &) { ASSERT_EQ(::mkfifo(QFile::encodeName(at).constData(), 0600), 0); }},
         {"a dangling link at the store", "",
          [](const QString &at, const QString &elsewhere) { ASSERT_TRUE(QFile::link(elsewhere, at)); }},
-        {"a link to a store elsewhere", "",
+        {"a link to a FIFO", "",
          [](const QString &at, const QString &elsewhere) {
-             {
-                 auto db = HistoryDatabase::open(elsewhere);
-                 recordOne(*db, QStringLiteral("elsewhere"));
-             }
+             ASSERT_EQ(::mkfifo(QFile::encodeName(elsewhere).constData(), 0600), 0);
+             ASSERT_TRUE(QFile::link(elsewhere, at));
+         }},
+        {"a link to a store elsewhere that fails the checks", "",
+         [](const QString &at, const QString &elsewhere) {
+             writeFile(elsewhere, QByteArray("not a database\n").repeated(300));
              ASSERT_TRUE(QFile::link(elsewhere, at));
          }},
         {"a link at the -wal", "-wal",
@@ -207,8 +212,10 @@ TEST_F(HistoryStoreOpening, ASpecialFileOrALinkIsMovedAsideUnfollowed)
         c.make(at, elsewhere);
         const bool wasLink = QFileInfo(at).isSymLink();
         const QString linkTarget = QFileInfo(at).symLinkTarget();
-        const bool wasFolder = QFileInfo(at).isDir();
-        const QByteArray elsewhereBefore = fileDigest(elsewhere);
+        const bool wasFolder = QFileInfo(at).isDir() && !wasLink;
+        const QByteArray elsewhereBefore = RegularFiles::kindAt(elsewhere) == RegularFiles::Kind::Other
+                                               ? QByteArrayLiteral("(special)")
+                                               : fileDigest(elsewhere);
 
         auto db = HistoryDatabase::open(path());
         ASSERT_EQ(db->outcome(), HistoryDatabase::Outcome::Recreated) << c.why;
@@ -217,7 +224,9 @@ TEST_F(HistoryStoreOpening, ASpecialFileOrALinkIsMovedAsideUnfollowed)
         EXPECT_EQ(moved.symLinkTarget(), linkTarget) << c.why;
         EXPECT_EQ(moved.isDir(), wasFolder) << c.why;
         EXPECT_TRUE(moved.exists() || wasLink) << c.why;
-        EXPECT_EQ(fileDigest(elsewhere), elsewhereBefore) << c.why << ": what a link points to is untouched";
+        if (elsewhereBefore != "(special)") {
+            EXPECT_EQ(fileDigest(elsewhere), elsewhereBefore) << c.why << ": what a link points to is untouched";
+        }
         EXPECT_EQ(QFileInfo::exists(elsewhere + QStringLiteral("-wal")), false) << c.why;
 
         recordOne(*db, QStringLiteral("fresh"));
@@ -225,6 +234,107 @@ TEST_F(HistoryStoreOpening, ASpecialFileOrALinkIsMovedAsideUnfollowed)
         EXPECT_FALSE(QFileInfo(path()).isSymLink()) << c.why;
         EXPECT_EQ(storedTexts(path()), QStringList{QStringLiteral("fresh")}) << c.why;
     }
+}
+
+// A link the user made to a valid store elsewhere (another disk, a synced folder) is the store: it is opened as
+// SQLite opens it, through the link, and new entries go to that file, with its companions beside it.
+TEST_F(HistoryStoreOpening, ALinkToAValidStoreElsewhereIsOpened)
+{
+    QTemporaryDir away;
+    ASSERT_TRUE(away.isValid());
+    const QString elsewhere = away.path() + QStringLiteral("/kept/history.store");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(elsewhere).path()));
+    {
+        auto db = HistoryDatabase::open(elsewhere);
+        recordOne(*db, QStringLiteral("earlier"));
+    }
+    const struct {
+        const char *why;
+        QString target;
+    } cases[] = {
+        {"an absolute link", elsewhere},
+        {"a relative link", QDir(folder()).relativeFilePath(elsewhere)},
+    };
+    int recorded = 0;
+    for (const auto &c : cases) {
+        QDir().mkpath(folder());
+        QFile::remove(path());
+        ASSERT_TRUE(QFile::link(c.target, path())) << c.why;
+        {
+            auto db = HistoryDatabase::open(path());
+            ASSERT_EQ(db->outcome(), HistoryDatabase::Outcome::Opened) << c.why << ": the store was moved aside";
+            EXPECT_TRUE(db->movedAsidePath().isEmpty()) << c.why;
+            TranslationHistoryManager history(db->mainContext());
+            ASSERT_FALSE(history.recentRecords().isEmpty()) << c.why << ": the history started empty";
+            EXPECT_EQ(history.recentRecords().last().sourceText, QStringLiteral("earlier")) << c.why;
+            history.recordTranslationSuccess(QStringLiteral("through %1").arg(++recorded), QStringLiteral("x"),
+                                             std::nullopt, QStringLiteral("en"));
+        }
+        EXPECT_TRUE(QFileInfo(path()).isSymLink()) << c.why << ": the link stays as the user made it";
+        EXPECT_EQ(QDir(folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                  QStringList{QStringLiteral("default.store")})
+            << c.why << ": nothing moved aside, no companion beside the link";
+    }
+    // The entries went to the file the link leads to.
+    QFile::remove(path());
+    auto db = HistoryDatabase::open(elsewhere);
+    TranslationHistoryManager history(db->mainContext());
+    QStringList texts;
+    for (const TranslationRecord &r : history.recentRecords())
+        texts.append(r.sourceText);
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("through 2"), QStringLiteral("through 1"), QStringLiteral("earlier")}));
+}
+
+// Moving aside never replaces anything: a second unusable store within the same second, or a leftover file that
+// already carries the dated name, leaves the first moved-aside copy as it was.
+TEST_F(HistoryStoreOpening, MovingAsideNeverReplacesAnEarlierCopy)
+{
+    QDir().mkpath(folder());
+    const auto makeUnusable = [this](const QByteArray &content) {
+        ASSERT_TRUE(writeFile(path(), content.repeated(200)));
+    };
+    // Three unusable stores in a row, most likely within one second (their names then differ by a counter).
+    QStringList moved;
+    QList<QByteArray> digests;
+    for (const char *content : {"first unusable store\n", "second unusable store\n", "third unusable store\n"}) {
+        makeUnusable(content);
+        digests.append(fileDigest(path()));
+        auto db = HistoryDatabase::open(path());
+        ASSERT_EQ(db->outcome(), HistoryDatabase::Outcome::Recreated);
+        moved.append(db->movedAsidePath());
+        db.reset();
+        QFile::remove(path());
+    }
+    EXPECT_EQ(QSet<QString>(moved.begin(), moved.end()).size(), 3) << moved.join(QLatin1Char(' ')).toStdString();
+    for (int i = 0; i < moved.size(); ++i)
+        EXPECT_EQ(fileDigest(moved.at(i)), digests.at(i)) << "copy " << i + 1 << " was replaced";
+
+    // Leftovers with the dated names of this second and the next few, at the store's name and at a companion's:
+    // each is skipped and keeps its bytes.
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    QStringList leftovers;
+    for (int second = 0; second < 3; ++second) {
+        const QString stamp = now.addSecs(second).toString(QStringLiteral("yyyyMMdd-HHmmss"));
+        const QString name = path() + QStringLiteral(".unusable-") + stamp;
+        for (const QString &leftover : {name, QString(name + QStringLiteral("-2-wal"))})
+            if (!QFileInfo::exists(leftover)) // else an earlier copy of this second stands there already
+                leftovers << leftover;
+    }
+    for (const QString &leftover : leftovers)
+        ASSERT_TRUE(writeFile(leftover, "leftover " + QFile::encodeName(leftover)));
+    makeUnusable("fourth unusable store\n");
+    const QByteArray fourth = fileDigest(path());
+    auto db = HistoryDatabase::open(path());
+    ASSERT_EQ(db->outcome(), HistoryDatabase::Outcome::Recreated);
+    EXPECT_FALSE(leftovers.contains(db->movedAsidePath()));
+    EXPECT_EQ(fileDigest(db->movedAsidePath()), fourth);
+    for (const QString &leftover : leftovers) {
+        QFile file(leftover);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << qPrintable(leftover);
+        EXPECT_EQ(file.readAll(), "leftover " + QFile::encodeName(leftover)) << qPrintable(leftover);
+    }
+    for (int i = 0; i < moved.size(); ++i)
+        EXPECT_EQ(fileDigest(moved.at(i)), digests.at(i)) << "copy " << i + 1 << " was replaced";
 }
 
 TEST_F(HistoryStoreOpening, AStoreLockedByAnotherProcessIsLeftAloneAndTheRunUsesMemory)
