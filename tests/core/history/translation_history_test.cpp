@@ -6,6 +6,7 @@
 #include "core/history/TranslationHistoryManager.h"
 #include "platform/log/Log.h"
 
+#include <QProcess>
 #include <QSet>
 #include <QSignalSpy>
 #include <QSqlError>
@@ -375,6 +376,39 @@ TEST_F(TranslationHistory, ASingleEntryDeletedThroughTheContextLeavesTheStore)
     EXPECT_FALSE(history.recentRecords().contains(old.at(2)));
     RawConnection raw(path());
     EXPECT_EQ(raw.count(), 4);
+}
+
+// The history window's delete is saved at once: a program killed right after it (the store never closed,
+// nothing run at exit) leaves the entry deleted, for the next run and for any other reader of the file.
+TEST_F(TranslationHistory, AnEntryDeletedInTheHistoryWindowStaysDeletedWhenTheProgramIsKilled)
+{
+    seed(5);
+    QProcess program;
+    program.start(QStringLiteral(QUILLORA_BINARY_DIR "/tests/fixtures/history_fixture"),
+                  {path(), QStringLiteral("old 2")});
+    ASSERT_TRUE(program.waitForStarted());
+    QByteArray output;
+    ASSERT_TRUE(testsupport::waitFor([&] {
+        output += program.readAllStandardOutput();
+        return output.contains('\n');
+    }, 30000)) << program.readAllStandardError().toStdString();
+    ASSERT_EQ(output.trimmed(), QByteArray("deleted"));
+    program.kill();
+    ASSERT_TRUE(program.waitForFinished(10000));
+    ASSERT_EQ(program.exitStatus(), QProcess::CrashExit) << "killed, not ended";
+
+    {
+        RawConnection raw(path());
+        EXPECT_EQ(raw.count(), 4) << "another reader of the file still sees the entry";
+    }
+    auto db = HistoryDatabase::open(path());
+    ASSERT_EQ(db->outcome(), HistoryDatabase::Outcome::Opened);
+    TranslationHistoryManager history(db->mainContext());
+    QStringList texts;
+    for (const TranslationRecord &r : history.recentRecords())
+        texts.append(r.sourceText);
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("old 4"), QStringLiteral("old 3"), QStringLiteral("old 1"),
+                                  QStringLiteral("old 0")}));
 }
 
 // Saves that fail (a full disk, say) still leave the running list right: the newest first, the oldest pruned
