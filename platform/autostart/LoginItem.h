@@ -6,8 +6,10 @@
 
 // Starting the program when the user logs in, through the desktop's autostart folder: the entry
 // $XDG_CONFIG_HOME/autostart/quillora.desktop. The entry counts as enabled only when it is live: a desktop entry
-// of type Application whose Exec names an existing program, not Hidden and not disabled for GNOME. Writes replace
-// the file in one step, so a failed write leaves the old entry as it was.
+// of type Application whose Exec names an existing program, not Hidden and not disabled for GNOME. Only a regular
+// file of a few kilobytes is read as an entry (a FIFO or a device there is never waited on or read without end).
+// Writes replace the file in one step, so a failed write leaves the old entry as it was; a link at the entry's
+// name is replaced itself and the file it points to is never written.
 class LoginItem {
 public:
     // An item for `program` (an absolute path); empty: this program.
