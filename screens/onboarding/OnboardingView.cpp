@@ -14,6 +14,7 @@
 #include "screens/onboarding/OnboardingRules.h"
 #include "screens/onboarding/OnboardingStepDots.h"
 #include "screens/shortcuts/ShortcutRecorder.h"
+#include "screens/style/ProminentColors.h"
 #include "windows/card/ProgressSpinner.h"
 #include "windows/pickers/LanguageOptionRow.h"
 
@@ -175,6 +176,8 @@ QPushButton *largeButton(const QString &text, QWidget *parent, const char *objec
 void makeProminent(QPushButton *button)
 {
     const QPalette palette = button->palette();
+    // The accent as the palette gives it, darkened where its text would not read on it.
+    const ProminentColors colors = ProminentColors::forPalette(palette);
     QColor disabled = palette.color(QPalette::WindowText);
     disabled.setAlphaF(0.12f);
     QColor disabledText = palette.color(QPalette::WindowText);
@@ -185,8 +188,7 @@ void makeProminent(QPushButton *button)
                        "QPushButton:pressed { background-color: %3; }"
                        "QPushButton:focus { outline: none; }"
                        "QPushButton:disabled { background-color: %4; color: %5; }")
-            .arg(palette.color(QPalette::Highlight).name(), palette.color(QPalette::HighlightedText).name(),
-                 palette.color(QPalette::Highlight).darker(115).name(), disabled.name(QColor::HexArgb),
+            .arg(colors.background.name(), colors.text.name(), colors.pressed.name(), disabled.name(QColor::HexArgb),
                  disabledText.name(QColor::HexArgb)));
 }
 

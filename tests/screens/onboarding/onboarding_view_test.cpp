@@ -2,6 +2,7 @@
 // picker, the pack install through a stand-in PackageKit client, and what finishing or closing leaves in the real
 // preference file.
 #include "ApertiumFixture.h"
+#include "DrawnContrast.h"
 #include "TestSupport.h"
 #include "core/settings/AppSettings.h"
 #include "platform/preferences/Preferences.h"
@@ -11,6 +12,7 @@
 #include "shell/OnboardingCheck.h"
 
 #include <QApplication>
+#include <QStyle>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QFile>
@@ -459,6 +461,26 @@ TEST_F(Wizard, KoreanTextsButTheArrowAndTheLanguageNames)
     EXPECT_EQ(child<QComboBox>("targetPicker")->itemText(0), QStringLiteral("한국어"));
     EXPECT_EQ(child<QComboBox>("targetPicker")->itemText(6), QStringLiteral("Español"));
     EXPECT_EQ(view.windowTitle(), QStringLiteral("Quillora"));
+}
+
+TEST_F(Wizard, TheAccentButtonsReadInLightAndDarkThemes)
+{
+    QPalette dark;
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        dark.setColor(group, QPalette::Window, QColor(0x2a, 0x2e, 0x32));
+        dark.setColor(group, QPalette::WindowText, QColor(0xfc, 0xfc, 0xfc));
+        dark.setColor(group, QPalette::Highlight, QColor(0x3d, 0xae, 0xe9));
+        dark.setColor(group, QPalette::HighlightedText, QColor(0xfc, 0xfc, 0xfc));
+    }
+    const QPalette original = QApplication::palette();
+    for (const QPalette &palette : {QApplication::style()->standardPalette(), dark}) {
+        QApplication::setPalette(palette);
+        open(false);
+        const DrawnContrast drawn = DrawnContrast::of(child<QPushButton>("nextButton"));
+        EXPECT_GE(drawn.ratio, 4.5) << drawn.text.name().toStdString() << " on " << drawn.fill.name().toStdString();
+        m_view.reset();
+    }
+    QApplication::setPalette(original);
 }
 
 #include "onboarding_view_test.moc"
