@@ -62,4 +62,13 @@ QUrl supportMail()
     return OutsideAddress::mailAddress(supportEmail());
 }
 
+std::optional<QUrl> helpPage(const char *key)
+{
+    const QString value = Preferences::text(QLatin1String(key)).value_or(QString()).trimmed();
+    const QUrl url(value, QUrl::StrictMode);
+    if (value.isEmpty() || !OutsideAddress::isAllowed(url))
+        return std::nullopt;
+    return url;
+}
+
 } // namespace ProductPages

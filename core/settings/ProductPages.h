@@ -3,6 +3,8 @@
 #include <QString>
 #include <QUrl>
 
+#include <optional>
+
 // The product's pages outside the program: its web site (a host, reached over https), the source repository page
 // and the support mail address. Each is a setting; an absent or empty one gives the default below.
 namespace ProductPages {
@@ -10,6 +12,10 @@ namespace ProductPages {
 inline constexpr const char *kWebsiteHostKey = "com.quillora.websiteHost";
 inline constexpr const char *kRepositoryAddressKey = "com.quillora.repositoryURL";
 inline constexpr const char *kSupportEmailKey = "com.quillora.supportEmail";
+// Help pages for what capture and drag translate need of the session (an X11 session): no default, since the
+// desktop has no settings page that could change it.
+inline constexpr const char *kScreenCaptureHelpKey = "com.quillora.screenRecordingSettingsURL";
+inline constexpr const char *kAccessibilityHelpKey = "com.quillora.accessibilitySettingsURL";
 
 QString defaultWebsiteHost();
 QString defaultRepositoryAddress();
@@ -27,5 +33,8 @@ QUrl websitePage(const QString &path, const QString &medium);
 QUrl repositoryPage();
 // "mailto:" of the support address; invalid unless it is one plain mail address.
 QUrl supportMail();
+// The help page stored under `key` (one of the two above), when it is an address OutsideAddress opens; else none,
+// and the button that would open it is not shown.
+std::optional<QUrl> helpPage(const char *key);
 
 } // namespace ProductPages

@@ -11,6 +11,17 @@ QString languageName(const QString &code)
     return name.isEmpty() ? code : name;
 }
 
+QString shownText(const QString &text, int maxLines)
+{
+    const qsizetype limit = maxLines == kNoLineLimit ? kExpandedCharacters : maxLines * kCollapsedCharactersPerLine;
+    if (text.size() <= limit)
+        return text;
+    qsizetype cut = limit;
+    if (text.at(cut - 1).isHighSurrogate())
+        --cut;
+    return text.left(cut) + QChar(0x2026);
+}
+
 Content rowContent(const TranslationRecord &record, bool expanded, const QDateTime &now)
 {
     Content content;
@@ -23,15 +34,16 @@ Content rowContent(const TranslationRecord &record, bool expanded, const QDateTi
     content.timeText = relativeTimeText(record.timestamp, now);
 
     if (record.translatedText) {
-        content.main = MainText{MainText::Kind::Translation, *record.translatedText,
-                                expanded ? kNoLineLimit : kCollapsedTranslationLines, true, expanded};
+        const int lines = expanded ? kNoLineLimit : kCollapsedTranslationLines;
+        content.main = MainText{MainText::Kind::Translation, shownText(*record.translatedText, lines), lines, true,
+                                expanded};
     } else if (record.errorMessage) {
-        content.main = MainText{MainText::Kind::Error, *record.errorMessage,
-                                expanded ? kNoLineLimit : kCollapsedErrorLines, false, false};
+        const int lines = expanded ? kNoLineLimit : kCollapsedErrorLines;
+        content.main = MainText{MainText::Kind::Error, shownText(*record.errorMessage, lines), lines, false, false};
     }
-    if (!record.sourceText.isEmpty())
-        content.source = record.sourceText;
     content.sourceMaxLines = expanded ? kNoLineLimit : kCollapsedSourceLines;
+    if (!record.sourceText.isEmpty())
+        content.source = shownText(record.sourceText, content.sourceMaxLines);
     content.divider = expanded;
     content.copyTranslationButton = expanded && record.translatedText.has_value();
     content.copyOriginalButton = expanded && !record.sourceText.isEmpty();

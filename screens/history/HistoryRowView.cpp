@@ -5,6 +5,7 @@
 #include "platform/selection/Clipboard.h"
 #include "screens/history/HistoryRowContent.h"
 #include "screens/style/LineLimitedLabel.h"
+#include "screens/style/ProminentColors.h"
 #include "screens/style/TextStyle.h"
 
 #include <QApplication>
@@ -173,13 +174,10 @@ void HistoryRowView::buildBody()
         if (content.copyTranslationButton) {
             m_copyTranslation = new QPushButton(localized(QStringLiteral("Copy Translation"), QStringLiteral("번역문 복사")), m_body);
             m_copyTranslation->setFont(small);
-            // The prominent button: the accent colour behind the text.
-            QPalette accent = m_copyTranslation->palette();
-            for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
-                accent.setColor(group, QPalette::Button, accent.color(group, QPalette::Highlight));
-                accent.setColor(group, QPalette::ButtonText, accent.color(group, QPalette::HighlightedText));
-            }
-            m_copyTranslation->setPalette(accent);
+            // The prominent button: the accent colour behind the text, drawn as given (a style would lighten it)
+            // and dark enough for its text to read.
+            m_copyTranslation->setStyleSheet(
+                ProminentColors::forPalette(palette()).styleSheet(QStringLiteral("3px 12px")));
             SecondaryLook::giveTextRoom(m_copyTranslation);
             const QString text = *m_record.translatedText;
             connect(m_copyTranslation, &QPushButton::clicked, this, [text] { Clipboard::writePlainText(text); });

@@ -46,9 +46,13 @@ HistoryView::HistoryView(TranslationHistoryManager *historyManager, std::optiona
 {
     Q_ASSERT(m_historyManager);
     setMinimumSize(kMinimumWidth, kMinimumHeight);
-    setMaximumSize(kMaximumWidth, kMaximumHeight);
+    // The content grows with the window up to its largest size, then stays centred in it (see resizeEvent).
+    m_content = new QWidget(this);
+    m_content->setObjectName(QStringLiteral("historyContent"));
+    m_content->setMinimumSize(kMinimumWidth, kMinimumHeight);
+    m_content->setMaximumSize(kMaximumWidth, kMaximumHeight);
 
-    auto *layout = new QVBoxLayout(this);
+    auto *layout = new QVBoxLayout(m_content);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     buildHeader(layout);
@@ -127,6 +131,13 @@ void HistoryView::buildEmptyState()
 QSize HistoryView::sizeHint() const
 {
     return {kIdealWidth, kIdealHeight};
+}
+
+void HistoryView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    const QSize size = this->size().boundedTo(m_content->maximumSize()).expandedTo(m_content->minimumSize());
+    m_content->setGeometry(QRect(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size));
 }
 
 void HistoryView::showEvent(QShowEvent *event)

@@ -65,11 +65,14 @@ public:
     // The empty state (shown only while the history is empty).
     QWidget *emptyState() const { return m_emptyState; }
     QScrollArea *list() const { return m_list; }
+    // Everything the view shows, at most kMaximumWidth x kMaximumHeight and centred in a larger view.
+    QWidget *content() const { return m_content; }
 
     QSize sizeHint() const override;
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void hideEvent(QHideEvent *event) override;
 
 private:
@@ -89,6 +92,7 @@ private:
     bool m_appeared = false;
 
     QPushButton *m_deleteAll = nullptr;
+    QWidget *m_content = nullptr;
     QScrollArea *m_list = nullptr;
     QWidget *m_rowsHost = nullptr;
     QVBoxLayout *m_rowsLayout = nullptr;

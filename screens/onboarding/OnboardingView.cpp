@@ -1,22 +1,24 @@
 #include "screens/onboarding/OnboardingView.h"
 
 #include "core/settings/AppSettings.h"
+#include "core/settings/ProductPages.h"
 #include "core/settings/ShortcutNames.h"
 #include "core/settings/SupportedLanguage.h"
 #include "core/settings/UiLanguage.h"
 #include "core/texts/SecondaryWindowTexts.h"
 #include "platform/icons/SymbolIcon.h"
+#include "platform/links/OutsideAddress.h"
 #include "platform/log/Log.h"
 #include "platform/preferences/Preferences.h"
 #include "platform/shortcuts/GlobalShortcuts.h"
 #include "screens/onboarding/OnboardingRules.h"
 #include "screens/onboarding/OnboardingStepDots.h"
 #include "screens/shortcuts/ShortcutRecorder.h"
+#include "screens/style/ProminentColors.h"
 #include "windows/card/ProgressSpinner.h"
 #include "windows/pickers/LanguageOptionRow.h"
 
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -24,18 +26,12 @@
 #include <QShortcut>
 #include <QShowEvent>
 #include <QStackedWidget>
-#include <QUrl>
 #include <QVBoxLayout>
 
 using namespace OnboardingRules;
 using Status = LanguagePackManager::LanguageStatus;
 
 namespace {
-
-// The screen-capture settings page: the same setting the capture permission panel opens.
-constexpr const char *kScreenRecordingSettingsKey = "com.quillora.screenRecordingSettingsURL";
-constexpr const char *kScreenRecordingSettingsDefault =
-    "x-apple.systempreferences:com.apple.preference.security?Privacy_ScreenCapture";
 
 // Text sizes relative to the window font (a body text of 13 points).
 constexpr double kTitle2 = 17.0 / 13.0;
@@ -176,10 +172,12 @@ QPushButton *largeButton(const QString &text, QWidget *parent, const char *objec
     return button;
 }
 
-// Filled with the accent colour: the step's default action and "Open System Settings".
+// Filled with the accent colour: the step's default action and "Open Help".
 void makeProminent(QPushButton *button)
 {
     const QPalette palette = button->palette();
+    // The accent as the palette gives it, darkened where its text would not read on it.
+    const ProminentColors colors = ProminentColors::forPalette(palette);
     QColor disabled = palette.color(QPalette::WindowText);
     disabled.setAlphaF(0.12f);
     QColor disabledText = palette.color(QPalette::WindowText);
@@ -190,8 +188,7 @@ void makeProminent(QPushButton *button)
                        "QPushButton:pressed { background-color: %3; }"
                        "QPushButton:focus { outline: none; }"
                        "QPushButton:disabled { background-color: %4; color: %5; }")
-            .arg(palette.color(QPalette::Highlight).name(), palette.color(QPalette::HighlightedText).name(),
-                 palette.color(QPalette::Highlight).darker(115).name(), disabled.name(QColor::HexArgb),
+            .arg(colors.background.name(), colors.text.name(), colors.pressed.name(), disabled.name(QColor::HexArgb),
                  disabledText.name(QColor::HexArgb)));
 }
 
@@ -310,11 +307,14 @@ QWidget *OnboardingView::buildPermissionStep()
     }
     column->addWidget(assurances, 0, Qt::AlignHCenter);
 
-    auto *open = largeButton(localized(QStringLiteral("Open System Settings"), QStringLiteral("시스템 설정 열기")),
-                             page, "openSettingsButton");
-    makeProminent(open);
-    connect(open, &QPushButton::clicked, this, &OnboardingView::openScreenRecordingPaneFromWizard);
-    column->addWidget(open, 0, Qt::AlignHCenter);
+    // The help page on what capture needs of the session: only when its setting holds an address that opens.
+    if (ProductPages::helpPage(ProductPages::kScreenCaptureHelpKey)) {
+        auto *open = largeButton(localized(QStringLiteral("Open Help"), QStringLiteral("도움말 열기")), page,
+                                 "openSettingsButton");
+        makeProminent(open);
+        connect(open, &QPushButton::clicked, this, &OnboardingView::openScreenRecordingPaneFromWizard);
+        column->addWidget(open, 0, Qt::AlignHCenter);
+    }
 
     m_permissionNote = wrappedLabel(permissionNoteText(false), kCaption, Level::Tertiary, page);
     m_permissionNote->setObjectName(QStringLiteral("permissionNote"));
@@ -345,7 +345,7 @@ QWidget *OnboardingView::buildShortcutStep()
     row->setContentsMargins(0, 8, 0, 8);
     row->setSpacing(16);
     const std::pair<const char *, std::pair<const char *, const char *>> tiles[] = {
-        {"command", {"Press shortcut", "단축키 누르기"}},
+        {"keyboard", {"Press shortcut", "단축키 누르기"}},
         {"rectangle.dashed", {"Select area", "영역 선택"}},
         {"text.bubble", {"See translation", "번역 확인"}},
     };
@@ -479,10 +479,12 @@ QWidget *OnboardingView::buildStatusArea(QWidget *parent)
     progressRow->addStretch();
     downloading->addLayout(progressRow);
     downloading->addWidget(wrappedLabel(
-        localized(QStringLiteral("If a system popup appears, tap Download.\nIt may look frozen, but the download is in "
-                                 "progress.\nThis can take a few minutes depending on your network."),
-                  QStringLiteral("시스템 팝업이 나타나면 다운로드를 눌러주세요.\n화면이 멈춘 것처럼 보일 수 있지만 "
-                                 "정상적으로 진행 중입니다.\n네트워크 환경에 따라 몇 분 정도 걸릴 수 있습니다.")),
+        localized(QStringLiteral("If an authentication window asks for your password, enter it to install the "
+                                 "package.\nIt may look frozen, but the download is in progress.\nThis can take a "
+                                 "few minutes depending on your network."),
+                  QStringLiteral("인증 창에서 암호를 물으면 입력해 패키지 설치를 허용해주세요.\n화면이 멈춘 것처럼 "
+                                 "보일 수 있지만 정상적으로 진행 중입니다.\n네트워크 환경에 따라 몇 분 정도 걸릴 수 "
+                                 "있습니다.")),
         kCaption, Level::Tertiary, m_downloading));
     layout->addWidget(m_downloading);
 
@@ -611,13 +613,8 @@ void OnboardingView::selectTargetLanguage(const QString &code)
 
 void OnboardingView::openScreenRecordingPaneFromWizard()
 {
-    const QString address = Preferences::text(QLatin1String(kScreenRecordingSettingsKey))
-                                .value_or(QLatin1String(kScreenRecordingSettingsDefault))
-                                .trimmed();
-    const QUrl url(address, QUrl::StrictMode);
-    if (address.isEmpty() || !url.isValid() || url.scheme().isEmpty())
-        return;
-    QDesktopServices::openUrl(url);
+    // What the setting holds at the click, through the one door every outside address takes.
+    OutsideAddress::open(Preferences::text(QLatin1String(ProductPages::kScreenCaptureHelpKey)).value_or(QString()));
 }
 
 void OnboardingView::startLanguagePackDownload()

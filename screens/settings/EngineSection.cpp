@@ -1,8 +1,10 @@
 #include "screens/settings/EngineSection.h"
 
 #include "core/keychain/KeychainStore.h"
+#include "core/languagepacks/LanguageAvailability.h"
 #include "core/settings/AppSettings.h"
 #include "core/settings/UiLanguage.h"
+#include "platform/apertium/ApertiumModeTable.h"
 #include "platform/icons/SymbolIcon.h"
 #include "screens/settings/APIKeySection.h"
 #include "screens/settings/SettingsLook.h"
@@ -50,13 +52,15 @@ EngineSection::EngineSection(const SettingsServices &services, SettingsState &st
     auto *form = new QFormLayout;
     form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
 
+    // The stored names stay those of the settings file ("Apple Vision", "Apple Translation"); the items say which
+    // engine does the work on this system.
     auto *ocrPicker = new QComboBox(this);
-    ocrPicker->addItem(localized(QStringLiteral("Apple Vision (Local)"), QStringLiteral("Apple Vision (로컬)")),
+    ocrPicker->addItem(localized(QStringLiteral("On-device (Tesseract)"), QStringLiteral("온디바이스 (Tesseract)")),
                        QStringLiteral("Apple Vision"));
     ocrPicker->setCurrentIndex(ocrPicker->findData(settings->ocrProviderName()));
     ocrPicker->setEnabled(false);
-    const QString ocrHelp = localized(QStringLiteral("Text recognition engine. Apple Vision runs on-device"),
-                                      QStringLiteral("텍스트 인식 엔진. Apple Vision은 온디바이스로 동작합니다"));
+    const QString ocrHelp = localized(QStringLiteral("Text recognition engine. Tesseract runs on-device"),
+                                      QStringLiteral("텍스트 인식 엔진. Tesseract는 온디바이스로 동작합니다"));
     ocrPicker->setToolTip(ocrHelp);
     auto *ocrLabel = new QLabel(localized(QStringLiteral("OCR Engine"), QStringLiteral("OCR 엔진")), this);
     ocrLabel->setToolTip(ocrHelp);
@@ -65,7 +69,7 @@ EngineSection::EngineSection(const SettingsServices &services, SettingsState &st
     m_enginePicker = new QComboBox(this);
     m_enginePicker->setAccessibleName(title());
     m_enginePicker->addItem(
-        localized(QStringLiteral("Apple Translation (Local)"), QStringLiteral("Apple Translation (로컬)")), kOnDevice);
+        localized(QStringLiteral("On-device (Apertium)"), QStringLiteral("온디바이스 (Apertium)")), kOnDevice);
     m_enginePicker->addItem(kDeepL, kDeepL);
     m_enginePicker->addItem(kGoogle, kGoogle);
     m_enginePicker->addItem(kAzure, kAzure);
@@ -101,15 +105,33 @@ EngineSection::EngineSection(const SettingsServices &services, SettingsState &st
     rebuildKeyRow();
 }
 
-QString EngineSection::engineCaption(const QString &engineName)
+int EngineSection::installedLanguageCount()
+{
+    const QSet<QString> modes = ApertiumModeTable::installedModes(ApertiumModeTable::dataDirectory());
+    int count = 0;
+    for (const QString &code : ApertiumModeTable::languageCodes()) {
+        if (LanguageAvailability::languageStatus(code, modes) == LanguageAvailability::Status::Installed)
+            ++count;
+    }
+    return count;
+}
+
+QString EngineSection::engineCaption(const QString &engineName, int installedLanguages)
 {
     if (engineName == kDeepL || engineName == kGoogle)
         return localized(QStringLiteral("Cloud · API key required"), QStringLiteral("클라우드 · API 키 필요"));
     if (engineName == kAzure)
         return localized(QStringLiteral("Cloud · API key + region required"),
                          QStringLiteral("클라우드 · API 키 + 리전 필요"));
-    return localized(QStringLiteral("On-device · No internet required · 20 languages · Free"),
-                     QStringLiteral("온디바이스 · 인터넷 불필요 · 20개 언어 · 무료"));
+    if (installedLanguages <= 0)
+        return localized(QStringLiteral("On-device · No internet required · No language pack installed · Free"),
+                         QStringLiteral("온디바이스 · 인터넷 불필요 · 설치된 언어팩 없음 · 무료"));
+    if (installedLanguages == 1)
+        return localized(QStringLiteral("On-device · No internet required · 1 language · Free"),
+                         QStringLiteral("온디바이스 · 인터넷 불필요 · 1개 언어 · 무료"));
+    return localized(QStringLiteral("On-device · No internet required · %1 languages · Free"),
+                     QStringLiteral("온디바이스 · 인터넷 불필요 · %1개 언어 · 무료"))
+        .arg(installedLanguages);
 }
 
 QString EngineSection::azureSavedLabel(const QString &region)
@@ -121,6 +143,8 @@ QString EngineSection::azureSavedLabel(const QString &region)
 void EngineSection::showEvent(QShowEvent *event)
 {
     QGroupBox::showEvent(event);
+    // A pack may have been installed while the section was away.
+    m_caption->setText(engineCaption(m_services.settings->translationProviderName(), installedLanguageCount()));
     // Shown anew: what it shows now is the value its observer compares with.
     m_shownEngine = m_services.settings->translationProviderName();
 }
@@ -155,7 +179,7 @@ void EngineSection::refreshPicker()
     }
     const QString name = settings->translationProviderName();
     m_enginePicker->setCurrentIndex(m_enginePicker->findData(name)); // -1 for a name that is none of the four
-    m_caption->setText(engineCaption(name));
+    m_caption->setText(engineCaption(name, installedLanguageCount()));
 }
 
 void EngineSection::rebuildKeyRow()

@@ -20,8 +20,11 @@ class EngineSection : public QGroupBox {
 public:
     EngineSection(const SettingsServices &services, SettingsState &state, QWidget *parent = nullptr);
 
-    // "Cloud · API key required" and its kin, for an engine name (unknown names: the on-device caption).
-    static QString engineCaption(const QString &engineName);
+    // "Cloud · API key required" and its kin, for an engine name (unknown names: the on-device caption, which
+    // names `installedLanguages`, the number of languages the installed on-device pairs translate).
+    static QString engineCaption(const QString &engineName, int installedLanguages);
+    // The languages of the table that an installed on-device pair translates, from the installed modes now.
+    static int installedLanguageCount();
     // "Saved (<region>)".
     static QString azureSavedLabel(const QString &region);
 

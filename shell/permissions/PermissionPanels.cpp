@@ -1,5 +1,6 @@
 #include "shell/permissions/PermissionPanels.h"
 
+#include "core/settings/ProductPages.h"
 #include "core/settings/UiLanguage.h"
 #include "platform/links/OutsideAddress.h"
 #include "platform/preferences/Preferences.h"
@@ -21,9 +22,10 @@ struct PanelTexts {
     QString icon;
 };
 
-void openAddress(const char *key, const QString &fallback)
+// Read again at the click: what the setting holds then is opened, if OutsideAddress allows it.
+void openAddress(const char *key)
 {
-    OutsideAddress::open(Preferences::text(QLatin1String(key)).value_or(fallback));
+    OutsideAddress::open(Preferences::text(QLatin1String(key)).value_or(QString()));
 }
 
 void closeSlot(QPointer<PermissionPanel> &slot)
@@ -36,7 +38,7 @@ void closeSlot(QPointer<PermissionPanel> &slot)
     }
 }
 
-void showPanel(QPointer<PermissionPanel> &slot, const PanelTexts &texts, void (*openAction)())
+void showPanel(QPointer<PermissionPanel> &slot, const PanelTexts &texts, const char *helpKey, void (*openAction)())
 {
     if (slot)
         return; // the panel that is shown stays as it is
@@ -47,7 +49,11 @@ void showPanel(QPointer<PermissionPanel> &slot, const PanelTexts &texts, void (*
         return;
 
     QPointer<PermissionPanel> *slotAddress = &slot;
-    auto *view = new PermissionRequestView(openAction, [slotAddress] { closeSlot(*slotAddress); }, texts.title,
+    // The help button only when its setting holds an address that opens.
+    std::function<void()> open;
+    if (ProductPages::helpPage(helpKey))
+        open = openAction;
+    auto *view = new PermissionRequestView(open, [slotAddress] { closeSlot(*slotAddress); }, texts.title,
                                            texts.description, texts.icon);
     auto *panel = new PermissionPanel(view, [slotAddress] { closeSlot(*slotAddress); });
     panel->centerCardOn(QRectF(screen->geometry()).center());
@@ -60,44 +66,38 @@ void showPanel(QPointer<PermissionPanel> &slot, const PanelTexts &texts, void (*
 
 namespace PermissionPanels {
 
-QString defaultAccessibilitySettingsAddress()
-{
-    return QStringLiteral("x-apple.systempreferences:com.apple.preference.security?Privacy_Accessibility");
-}
-
-QString defaultScreenRecordingSettingsAddress()
-{
-    return QStringLiteral("x-apple.systempreferences:com.apple.preference.security?Privacy_ScreenCapture");
-}
-
 void showAccessibilityPermissionPanel()
 {
     showPanel(g_accessibilityPanel,
               {localized(QStringLiteral("Accessibility permission required"), QStringLiteral("손쉬운 사용 권한이 필요합니다")),
-               localized(QStringLiteral("Please allow Quillora in System Settings > Privacy & Security > Accessibility."),
-                         QStringLiteral("시스템 설정 > 개인 정보 보호 및 보안 > 손쉬운 사용에서 Quillora를 허용해주세요.")),
+               localized(QStringLiteral("Reading the selected text needs an X11 session. Under Wayland, choose the "
+                                        "X11 session at the login screen."),
+                         QStringLiteral("선택한 텍스트를 읽으려면 X11 세션이 필요합니다. Wayland에서는 로그인 화면에서 "
+                                        "X11 세션을 선택하세요.")),
                QStringLiteral("hand.raised.circle")},
-              &openAccessibilityPrivacyPane);
+              kAccessibilitySettingsKey, &openAccessibilityPrivacyPane);
 }
 
 void showScreenRecordingPermissionPanel()
 {
     showPanel(g_screenRecordingPanel,
               {localized(QStringLiteral("Screen access permission required"), QStringLiteral("화면 접근 권한이 필요합니다")),
-               localized(QStringLiteral("Please allow Quillora in System Settings > Privacy & Security > Screen Recording."),
-                         QStringLiteral("시스템 설정 > 개인 정보 보호 및 보안 > 화면 기록에서 Quillora를 허용해주세요.")),
+               localized(QStringLiteral("Screen capture needs an X11 session. Under Wayland, choose the X11 "
+                                        "session at the login screen."),
+                         QStringLiteral("화면 캡처에는 X11 세션이 필요합니다. Wayland에서는 로그인 화면에서 X11 세션을 "
+                                        "선택하세요.")),
                QStringLiteral("rectangle.dashed.badge.record")},
-              &openScreenRecordingPrivacyPane);
+              kScreenRecordingSettingsKey, &openScreenRecordingPrivacyPane);
 }
 
 void openAccessibilityPrivacyPane()
 {
-    openAddress(kAccessibilitySettingsKey, defaultAccessibilitySettingsAddress());
+    openAddress(kAccessibilitySettingsKey);
 }
 
 void openScreenRecordingPrivacyPane()
 {
-    openAddress(kScreenRecordingSettingsKey, defaultScreenRecordingSettingsAddress());
+    openAddress(kScreenRecordingSettingsKey);
 }
 
 PermissionPanel *accessibilityPermissionPanel()

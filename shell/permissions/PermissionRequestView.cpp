@@ -62,18 +62,19 @@ PermissionRequestView::PermissionRequestView(std::function<void()> onOpenSetting
 
     auto *row = new QHBoxLayout();
     row->addStretch();
-    m_openButton = new QPushButton(localized(QStringLiteral("Open System Settings"), QStringLiteral("시스템 설정 열기")), this);
-    m_openButton->setDefault(true);
+    if (m_onOpenSettings) {
+        m_openButton = new QPushButton(localized(QStringLiteral("Open Help"), QStringLiteral("도움말 열기")), this);
+        m_openButton->setDefault(true);
+        row->addWidget(m_openButton);
+    }
     m_closeButton = new QPushButton(localized(QStringLiteral("Close"), QStringLiteral("닫기")), this);
-    row->addWidget(m_openButton);
+    m_closeButton->setDefault(!m_openButton);
     row->addWidget(m_closeButton);
     row->addStretch();
     stack->addLayout(row);
 
-    connect(m_openButton, &QPushButton::clicked, this, [this] {
-        if (m_onOpenSettings)
-            m_onOpenSettings();
-    });
+    if (m_openButton)
+        connect(m_openButton, &QPushButton::clicked, this, [this] { m_onOpenSettings(); });
     connect(m_closeButton, &QPushButton::clicked, this, [this] {
         if (m_onClose)
             m_onClose();

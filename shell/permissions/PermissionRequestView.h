@@ -10,8 +10,8 @@ class QLabel;
 class QPushButton;
 class QVBoxLayout;
 
-// The content of a permission panel: the popup's rounded card with a symbol, a headline, an explanation and two
-// buttons, "Open System Settings" and "Close". It has no animation and no state of its own.
+// The content of a permission panel: the popup's rounded card with a symbol, a headline, an explanation and its
+// buttons: "Open Help" (only with an action for it) and "Close". It has no animation and no state of its own.
 class PermissionRequestView : public PopupCard {
     Q_OBJECT
 
@@ -27,6 +27,7 @@ public:
 
     QString title() const;
     QString description() const;
+    // nullptr when the view was made without an action for it.
     QPushButton *openSettingsButton() const { return m_openButton; }
     QPushButton *closeButton() const { return m_closeButton; }
 

@@ -1,13 +1,19 @@
 // The history window's content over a real SQLite file: the list and its empty state, one expanded row kept across
 // changes, the context menu's copies and delete, and delete-all with its confirmation.
+#include "DrawnContrast.h"
 #include "TestSupport.h"
 #include "core/history/HistoryDatabase.h"
 #include "core/history/TranslationHistoryManager.h"
 #include "platform/accessibility/AccessibilityPrefs.h"
 #include "platform/selection/Clipboard.h"
+#include "screens/history/HistoryRowContent.h"
 #include "screens/history/HistoryRowView.h"
 #include "screens/history/HistoryView.h"
 #include "screens/style/LineLimitedLabel.h"
+#include "screens/style/ProminentColors.h"
+
+#include <QApplication>
+#include <QStyle>
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -334,6 +340,154 @@ TEST_F(HistoryViewTest, KoreanTexts)
     EXPECT_EQ(view->deleteAllConfirmation()->informativeText(),
               QStringLiteral("모든 번역 히스토리가 삭제됩니다.\n이 작업은 되돌릴 수 없습니다."));
     view->deleteAllConfirmation()->escapeButton()->click();
+}
+
+
+// A light theme (the style's own palette) and a dark one with a light accent, as Breeze Dark has.
+QPalette darkPalette()
+{
+    QPalette dark;
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        dark.setColor(group, QPalette::Window, QColor(0x2a, 0x2e, 0x32));
+        dark.setColor(group, QPalette::WindowText, QColor(0xfc, 0xfc, 0xfc));
+        dark.setColor(group, QPalette::Base, QColor(0x1b, 0x1e, 0x20));
+        dark.setColor(group, QPalette::AlternateBase, QColor(0x23, 0x26, 0x29));
+        dark.setColor(group, QPalette::Text, QColor(0xfc, 0xfc, 0xfc));
+        dark.setColor(group, QPalette::Button, QColor(0x31, 0x36, 0x3b));
+        dark.setColor(group, QPalette::ButtonText, QColor(0xfc, 0xfc, 0xfc));
+        dark.setColor(group, QPalette::Highlight, QColor(0x3d, 0xae, 0xe9));
+        dark.setColor(group, QPalette::HighlightedText, QColor(0xfc, 0xfc, 0xfc));
+    }
+    return dark;
+}
+
+TEST_F(HistoryViewTest, CopyTranslationReadsOnItsAccentInLightAndDarkThemes)
+{
+    const QList<QUuid> ids = addThree();
+    const QPalette original = QApplication::palette();
+    const struct {
+        const char *theme;
+        QPalette palette;
+    } cases[] = {
+        {"light (the style's palette)", QApplication::style()->standardPalette()},
+        {"dark, with a light accent", darkPalette()},
+    };
+    for (const auto &c : cases) {
+        QApplication::setPalette(c.palette);
+        auto view = shownView(ids[0]);
+        view->resize(600, 500);
+        testsupport::processEvents();
+        QPushButton *copy = view->rows().at(0)->copyTranslationButton();
+        ASSERT_NE(copy, nullptr) << c.theme;
+        const ProminentColors colors = ProminentColors::forPalette(c.palette);
+        EXPECT_GE(ProminentColors::contrastRatio(colors.background, colors.text), 4.5) << c.theme;
+        EXPECT_GE(ProminentColors::contrastRatio(colors.pressed, colors.text), 4.5) << c.theme << ": pressed";
+        // What is drawn: the fill is the accent (made darker where it must be) and the text reads on it.
+        const DrawnContrast drawn = DrawnContrast::of(copy);
+        EXPECT_EQ(drawn.fill, colors.background) << c.theme;
+        EXPECT_GE(drawn.ratio, 4.5) << c.theme << ": " << drawn.text.name().toStdString() << " on "
+                                    << drawn.fill.name().toStdString();
+        EXPECT_GT(ProminentColors::contrastRatio(drawn.fill, c.palette.color(QPalette::Base)), 1.5)
+            << c.theme << ": still an accent-filled button";
+        view.reset();
+    }
+    QApplication::setPalette(original);
+}
+
+TEST_F(HistoryViewTest, TheContentGrowsToItsLargestSizeThenStaysCentred)
+{
+    addThree();
+    auto view = shownView();
+    const struct {
+        QSize window;
+        QRect content;
+    } cases[] = {
+        {QSize(600, 500), QRect(0, 0, 600, 500)},
+        {QSize(800, 700), QRect(0, 0, 800, 700)},
+        {QSize(1200, 1000), QRect(200, 150, 800, 700)},
+        {QSize(1000, 700), QRect(100, 0, 800, 700)},
+    };
+    for (const auto &c : cases) {
+        view->resize(c.window);
+        testsupport::processEvents();
+        EXPECT_EQ(view->content()->geometry(), c.content) << c.window.width() << "x" << c.window.height();
+    }
+}
+
+TEST_F(HistoryViewTest, LongEntriesLayOutOnlyWhatTheirRowsShow)
+{
+    // 50 entries of a megabyte of text each, in lines, as a long recognised page gives them.
+    QString page;
+    for (int i = 0; page.size() < 1024 * 1024; ++i)
+        page += QStringLiteral("Line %1 of a long recognised page, with words enough to wrap.\n").arg(i);
+    const QString translation = QStringLiteral("번역 ") + page;
+    for (int i = 0; i < HistoryView::kRecordLimit; ++i)
+        add(translation, page, i + 1);
+    m_manager->fetchRecentRecords(HistoryView::kRecordLimit);
+    const QUuid expanded = m_manager->recentRecords().at(3).id;
+
+    auto view = shownView(expanded);
+    view->resize(800, 700);
+    testsupport::processEvents();
+    ASSERT_EQ(view->rows().size(), HistoryView::kRecordLimit);
+    const QChar ellipsis(0x2026);
+    for (HistoryRowView *row : view->rows()) {
+        const bool open = row->record().id == expanded;
+        const qsizetype mainBound = open ? HistoryRowContent::kExpandedCharacters
+                                         : 2 * HistoryRowContent::kCollapsedCharactersPerLine;
+        const qsizetype sourceBound = open ? HistoryRowContent::kExpandedCharacters
+                                           : HistoryRowContent::kCollapsedCharactersPerLine;
+        for (const auto &[label, bound] : {std::pair{row->mainLabel(), mainBound}, std::pair{row->sourceLabel(), sourceBound}}) {
+            ASSERT_NE(label, nullptr);
+            EXPECT_LE(label->fullText().size(), bound + 1) << "a row is handed only what it can show";
+            EXPECT_LE(label->text().size(), bound + 1) << "and lays out no more";
+            EXPECT_TRUE(label->fullText().endsWith(ellipsis)) << "what is left out is marked";
+        }
+    }
+    HistoryRowView *open = view->rows().at(3);
+    ASSERT_EQ(open->record().id, expanded);
+    ASSERT_NE(open->copyTranslationButton(), nullptr);
+    EXPECT_TRUE(open->mainLabel()->fullText().startsWith(translation.left(1000)));
+    open->copyTranslationButton()->click();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), translation) << "copying still copies the whole text";
+    open->copyOriginalButton()->click();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), page);
+
+    // Collapsing and expanding another row keeps to the same bounds.
+    view->toggleExpansion(view->rows().at(0)->record().id);
+    testsupport::processEvents();
+    EXPECT_LE(view->rows().at(0)->mainLabel()->text().size(), HistoryRowContent::kExpandedCharacters + 1);
+    EXPECT_LE(open->mainLabel()->text().size(), 2 * HistoryRowContent::kCollapsedCharactersPerLine + 1);
+}
+
+TEST(HistoryRowShownText, ShortTextsStayWholeLongOnesAreCutWithAnEllipsis)
+{
+    const QString emoji = QString::fromUtf8("😀"); // two UTF-16 units
+    const qsizetype perLine = HistoryRowContent::kCollapsedCharactersPerLine;
+    const struct {
+        const char *why;
+        QString text;
+        int maxLines;
+        qsizetype length; // of the result
+        bool cut;
+    } cases[] = {
+        {"a short text", QStringLiteral("Hello"), 2, 5, false},
+        {"exactly the bound", QString(2 * perLine, u'a'), 2, 2 * perLine, false},
+        {"one past the bound", QString(2 * perLine + 1, u'a'), 2, 2 * perLine + 1, true},
+        {"one line", QString(3 * perLine, u'a'), 1, perLine + 1, true},
+        {"expanded", QString(HistoryRowContent::kExpandedCharacters * 3, u'a'), HistoryRowContent::kNoLineLimit,
+         HistoryRowContent::kExpandedCharacters + 1, true},
+        {"a surrogate pair across the bound is not split", QString(perLine - 1, u'a') + emoji + emoji, 1, perLine, true},
+    };
+    for (const auto &c : cases) {
+        const QString shown = HistoryRowContent::shownText(c.text, c.maxLines);
+        EXPECT_EQ(shown.size(), c.length) << c.why;
+        EXPECT_EQ(shown.endsWith(QChar(0x2026)), c.cut) << c.why;
+        EXPECT_TRUE(c.text.startsWith(c.cut ? shown.chopped(1) : shown)) << c.why;
+        if (c.cut) {
+            EXPECT_FALSE(shown.chopped(1).back().isHighSurrogate()) << c.why;
+        }
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // picker, the pack install through a stand-in PackageKit client, and what finishing or closing leaves in the real
 // preference file.
 #include "ApertiumFixture.h"
+#include "DrawnContrast.h"
 #include "TestSupport.h"
 #include "core/settings/AppSettings.h"
 #include "platform/preferences/Preferences.h"
@@ -11,6 +12,7 @@
 #include "shell/OnboardingCheck.h"
 
 #include <QApplication>
+#include <QStyle>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QFile>
@@ -73,18 +75,20 @@ private:
     QByteArray m_savedPath;
 };
 
-// Stands in for the desktop's handler of the settings addresses.
+// Stands in for the desktop's handlers of every scheme a stored address might name.
+const QStringList kSchemes = {QStringLiteral("x-apple.systempreferences"), QStringLiteral("settings"),
+                              QStringLiteral("file"), QStringLiteral("https")};
 class SettingsStandIn : public QObject {
     Q_OBJECT
 public:
     SettingsStandIn()
     {
-        for (const QString &scheme : {QStringLiteral("x-apple.systempreferences"), QStringLiteral("settings")})
+        for (const QString &scheme : kSchemes)
             QDesktopServices::setUrlHandler(scheme, this, "open");
     }
     ~SettingsStandIn() override
     {
-        for (const QString &scheme : {QStringLiteral("x-apple.systempreferences"), QStringLiteral("settings")})
+        for (const QString &scheme : kSchemes)
             QDesktopServices::unsetUrlHandler(scheme);
     }
     QList<QUrl> opened;
@@ -186,17 +190,21 @@ TEST_F(Wizard, OpensOnTheShortcutStepWhenCaptureIsAllowed)
     EXPECT_EQ(m_completions, 0);
 }
 
-TEST_F(Wizard, OpenSystemSettingsOpensTheScreenCaptureSettingAndStays)
+TEST_F(Wizard, TheHelpButtonOpensOnlyAnAddressThatOpensAndTheWizardStays)
 {
     const QString key = QStringLiteral("com.quillora.screenRecordingSettingsURL");
     const struct {
-        const char *stored; // none: the default address
+        const char *stored; // none: nothing stored
+        bool button;
         const char *opened; // none: nothing is opened
     } cases[] = {
-        {nullptr, "x-apple.systempreferences:com.apple.preference.security?Privacy_ScreenCapture"},
-        {"settings:screen-capture", "settings:screen-capture"},
-        {"", nullptr},
-        {"no scheme at all", nullptr},
+        {nullptr, false, nullptr},
+        {"", false, nullptr},
+        {"no scheme at all", false, nullptr},
+        {"x-apple.systempreferences:com.apple.preference.security?Privacy_ScreenCapture", false, nullptr},
+        {"settings:screen-capture", false, nullptr},
+        {"file:///etc/passwd", false, nullptr},
+        {"https://help.example.org/x11", true, "https://help.example.org/x11"},
     };
     for (const auto &c : cases) {
         if (c.stored)
@@ -205,9 +213,14 @@ TEST_F(Wizard, OpenSystemSettingsOpensTheScreenCaptureSettingAndStays)
             Preferences::remove(key);
         SettingsStandIn settings;
         OnboardingView &view = open(false);
-        child<QPushButton>("openSettingsButton")->click();
-        testsupport::processEvents();
-        EXPECT_EQ(settings.opened.size(), c.opened ? 1 : 0) << (c.stored ? c.stored : "default");
+        auto *button = m_view->findChild<QPushButton *>(QStringLiteral("openSettingsButton"));
+        EXPECT_EQ(button != nullptr, c.button) << (c.stored ? c.stored : "nothing stored");
+        if (button) {
+            EXPECT_EQ(button->text(), QStringLiteral("Open Help"));
+            button->click();
+            testsupport::processEvents();
+        }
+        EXPECT_EQ(settings.opened.size(), c.opened ? 1 : 0) << (c.stored ? c.stored : "nothing stored");
         if (c.opened && !settings.opened.isEmpty()) {
             EXPECT_EQ(settings.opened.first().toString(), QString::fromLatin1(c.opened));
         }
@@ -426,18 +439,48 @@ TEST_F(Wizard, PackageKitMissingNamesThePackage)
 TEST_F(Wizard, KoreanTextsButTheArrowAndTheLanguageNames)
 {
     testsupport::setAppLanguage(QStringLiteral("ko"));
+    Preferences::setText(QStringLiteral("com.quillora.screenRecordingSettingsURL"),
+                         QStringLiteral("https://help.example.org/x11"));
     OnboardingView &view = open(false);
+    Preferences::remove(QStringLiteral("com.quillora.screenRecordingSettingsURL"));
     EXPECT_EQ(child<QPushButton>("nextButton")->text(), QStringLiteral("다음"));
-    EXPECT_EQ(child<QPushButton>("openSettingsButton")->text(), QStringLiteral("시스템 설정 열기"));
+    EXPECT_EQ(child<QPushButton>("openSettingsButton")->text(), QStringLiteral("도움말 열기"));
     EXPECT_EQ(child<QLabel>("permissionNote")->text(),
               QStringLiteral("화면 캡처에는 X11 세션이 필요합니다. 로그인 화면에서 선택하세요."));
     goToLanguageStep();
     EXPECT_EQ(child<QPushButton>("backButton")->text(), QStringLiteral("←"));
+    QStringList downloadingTexts;
+    for (const QLabel *label : child("statusDownloading")->findChildren<QLabel *>())
+        downloadingTexts << label->text();
+    EXPECT_TRUE(downloadingTexts.contains(
+        QStringLiteral("인증 창에서 암호를 물으면 입력해 패키지 설치를 허용해주세요.\n화면이 멈춘 것처럼 보일 수 있지만 "
+                       "정상적으로 진행 중입니다.\n네트워크 환경에 따라 몇 분 정도 걸릴 수 있습니다.")))
+        << "the package installer's own question, not a system popup's button";
     EXPECT_EQ(child<QPushButton>("downloadLaterButton")->text(), QStringLiteral("나중에 다운로드"));
     EXPECT_EQ(child<QPushButton>("downloadButton")->text(), QStringLiteral("다운로드"));
     EXPECT_EQ(child<QComboBox>("targetPicker")->itemText(0), QStringLiteral("한국어"));
     EXPECT_EQ(child<QComboBox>("targetPicker")->itemText(6), QStringLiteral("Español"));
     EXPECT_EQ(view.windowTitle(), QStringLiteral("Quillora"));
+}
+
+TEST_F(Wizard, TheAccentButtonsReadInLightAndDarkThemes)
+{
+    QPalette dark;
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        dark.setColor(group, QPalette::Window, QColor(0x2a, 0x2e, 0x32));
+        dark.setColor(group, QPalette::WindowText, QColor(0xfc, 0xfc, 0xfc));
+        dark.setColor(group, QPalette::Highlight, QColor(0x3d, 0xae, 0xe9));
+        dark.setColor(group, QPalette::HighlightedText, QColor(0xfc, 0xfc, 0xfc));
+    }
+    const QPalette original = QApplication::palette();
+    for (const QPalette &palette : {QApplication::style()->standardPalette(), dark}) {
+        QApplication::setPalette(palette);
+        open(false);
+        const DrawnContrast drawn = DrawnContrast::of(child<QPushButton>("nextButton"));
+        EXPECT_GE(drawn.ratio, 4.5) << drawn.text.name().toStdString() << " on " << drawn.fill.name().toStdString();
+        m_view.reset();
+    }
+    QApplication::setPalette(original);
 }
 
 #include "onboarding_view_test.moc"

@@ -241,17 +241,17 @@ TEST_F(SettingsViewTest, KeyActionsAgainstTheSecretService)
 
 TEST_F(SettingsViewTest, EngineCaptionsAndPicker)
 {
-    EXPECT_EQ(EngineSection::engineCaption(QStringLiteral("DeepL")), QStringLiteral("Cloud · API key required"));
-    EXPECT_EQ(EngineSection::engineCaption(QStringLiteral("Microsoft Azure")),
+    EXPECT_EQ(EngineSection::engineCaption(QStringLiteral("DeepL"), 5), QStringLiteral("Cloud · API key required"));
+    EXPECT_EQ(EngineSection::engineCaption(QStringLiteral("Microsoft Azure"), 5),
               QStringLiteral("Cloud · API key + region required"));
-    EXPECT_EQ(EngineSection::engineCaption(QString()),
-              QStringLiteral("On-device · No internet required · 20 languages · Free"));
+    EXPECT_EQ(EngineSection::engineCaption(QString(), 5),
+              QStringLiteral("On-device · No internet required · 5 languages · Free"));
     settings().setTranslationProviderName(QStringLiteral("Unknown Engine"));
     makeView(false);
     EXPECT_EQ(view->engineSection()->enginePicker()->currentIndex(), -1) << "no row is chosen";
     EXPECT_FALSE(view->engineSection()->keyRow());
     testsupport::setAppLanguage(QStringLiteral("ko"));
-    EXPECT_EQ(EngineSection::engineCaption(QStringLiteral("Google Cloud")), QStringLiteral("클라우드 · API 키 필요"));
+    EXPECT_EQ(EngineSection::engineCaption(QStringLiteral("Google Cloud"), 5), QStringLiteral("클라우드 · API 키 필요"));
     testsupport::clearAppLanguage();
 
     // The key row's guide opens the product site's engine page.

@@ -44,22 +44,26 @@ struct Panel {
     PermissionPanel *(*slot)();
     const char *settingsKey;
     QString title;
+    QString description;
     QString koreanTitle;
     QString koreanDescription;
-    QString address;
 };
 
 const Panel kPanels[] = {
     {"accessibility", &PermissionPanels::showAccessibilityPermissionPanel, &PermissionPanels::accessibilityPermissionPanel,
      PermissionPanels::kAccessibilitySettingsKey, QStringLiteral("Accessibility permission required"),
+     QStringLiteral("Reading the selected text needs an X11 session. Under Wayland, choose the X11 session at the "
+                    "login screen."),
      QStringLiteral("손쉬운 사용 권한이 필요합니다"),
-     QStringLiteral("시스템 설정 > 개인 정보 보호 및 보안 > 손쉬운 사용에서 Quillora를 허용해주세요."),
-     QStringLiteral("x-apple.systempreferences:com.apple.preference.security?Privacy_Accessibility")},
+     QStringLiteral("선택한 텍스트를 읽으려면 X11 세션이 필요합니다. Wayland에서는 로그인 화면에서 X11 세션을 "
+                    "선택하세요.")},
     {"screen recording", &PermissionPanels::showScreenRecordingPermissionPanel,
      &PermissionPanels::screenRecordingPermissionPanel, PermissionPanels::kScreenRecordingSettingsKey,
-     QStringLiteral("Screen access permission required"), QStringLiteral("화면 접근 권한이 필요합니다"),
-     QStringLiteral("시스템 설정 > 개인 정보 보호 및 보안 > 화면 기록에서 Quillora를 허용해주세요."),
-     QStringLiteral("x-apple.systempreferences:com.apple.preference.security?Privacy_ScreenCapture")},
+     QStringLiteral("Screen access permission required"),
+     QStringLiteral("Screen capture needs an X11 session. Under Wayland, choose the X11 session at the login "
+                    "screen."),
+     QStringLiteral("화면 접근 권한이 필요합니다"),
+     QStringLiteral("화면 캡처에는 X11 세션이 필요합니다. Wayland에서는 로그인 화면에서 X11 세션을 선택하세요.")},
 };
 
 class PermissionPanelsTest : public ::testing::Test {
@@ -89,6 +93,7 @@ TEST_F(PermissionPanelsTest, EachIsShownOnceCentredOnTheMainScreen)
         p.show();
         EXPECT_EQ(p.slot(), first) << p.name << ": a later call neither rebuilds nor adds a panel";
         EXPECT_EQ(first->view()->title(), p.title) << p.name;
+        EXPECT_EQ(first->view()->description(), p.description) << p.name;
         const QRect card = first->cardGeometry();
         EXPECT_EQ(card.size(), QSize(PermissionPanel::kCardWidth, PermissionPanel::kCardHeight)) << p.name;
         EXPECT_NEAR(QRectF(card).center().x(), screenCentre.x(), 1.0) << p.name;
@@ -106,8 +111,13 @@ TEST_F(PermissionPanelsTest, TextsFitTheCardInBothLanguages)
     const QString shots = QStringLiteral(QUILLORA_BINARY_DIR) + QStringLiteral("/shots");
     QDir().mkpath(shots);
     for (const char *language : {"en", "ko"}) {
+      for (const bool help : {false, true}) {
         testsupport::setAppLanguage(QString::fromLatin1(language));
         for (const Panel &p : kPanels) {
+            if (help)
+                Preferences::setText(QString::fromLatin1(p.settingsKey), QStringLiteral("https://help.example.org/x11"));
+            else
+                Preferences::remove(QString::fromLatin1(p.settingsKey));
             p.show();
             PermissionPanel *panel = p.slot();
             ASSERT_NE(panel, nullptr);
@@ -126,40 +136,55 @@ TEST_F(PermissionPanelsTest, TextsFitTheCardInBothLanguages)
                 EXPECT_GE(child->height(), needed) << p.name << " " << language << ": "
                                                    << child->metaObject()->className() << " is cut";
             }
-            panel->grab().save(shots + QStringLiteral("/permission-%1-%2.png")
+            EXPECT_EQ(panel->view()->openSettingsButton() != nullptr, help) << p.name << " " << language;
+            panel->grab().save(shots + QStringLiteral("/permission-%1-%2%3.png")
                                            .arg(QString::fromLatin1(p.name).replace(QLatin1Char(' '), QLatin1Char('-')),
-                                                QLatin1String(language)));
+                                                QLatin1String(language), help ? QStringLiteral("-help") : QString()));
             panel->view()->closeButton()->click();
         }
+      }
     }
     testsupport::clearAppLanguage();
 }
 
-TEST_F(PermissionPanelsTest, OpenSettingsKeepsThePanelAndCloseEmptiesTheSlot)
+TEST_F(PermissionPanelsTest, TheHelpButtonComesWithAnAddressThatOpensAndKeepsThePanel)
 {
     SettingsStandIn settings({QStringLiteral("x-apple.systempreferences"), QStringLiteral("settings"),
-                              QStringLiteral("https")});
+                              QStringLiteral("https"), QStringLiteral("file")});
     for (const Panel &p : kPanels) {
+        // No address, or one that would open nothing: no button that does nothing.
+        for (const QString &refused :
+             {QString(), QStringLiteral("   "),
+              QStringLiteral("x-apple.systempreferences:com.apple.preference.security?Privacy_ScreenCapture"),
+              QStringLiteral("settings://privacy"), QStringLiteral("file:///etc/passwd")}) {
+            if (refused.isNull())
+                Preferences::remove(QString::fromLatin1(p.settingsKey));
+            else
+                Preferences::setText(QString::fromLatin1(p.settingsKey), refused);
+            p.show();
+            ASSERT_NE(p.slot(), nullptr) << p.name;
+            EXPECT_EQ(p.slot()->view()->openSettingsButton(), nullptr) << p.name << " " << refused.toStdString();
+            EXPECT_TRUE(p.slot()->view()->closeButton()->isDefault()) << p.name;
+            p.slot()->view()->closeButton()->click();
+        }
+
+        const QString own = QStringLiteral("https://help.example.org/x11/%1")
+                                .arg(QString::fromLatin1(p.name).replace(u' ', u'-'));
+        Preferences::setText(QString::fromLatin1(p.settingsKey), own);
         p.show();
         QPointer<PermissionPanel> panel = p.slot();
         ASSERT_TRUE(panel) << p.name;
         settings.opened.clear();
-
-        // The address is a setting; only an https address (or a mail address) is handed to the desktop.
-        const QString own = QStringLiteral("https://help.example.org/privacy/%1")
-                                .arg(QString::fromLatin1(p.name).replace(u' ', u'-'));
-        Preferences::setText(QString::fromLatin1(p.settingsKey), own);
-        panel->view()->openSettingsButton()->click();
+        QPushButton *help = panel->view()->openSettingsButton();
+        ASSERT_NE(help, nullptr) << p.name;
+        EXPECT_EQ(help->text(), QStringLiteral("Open Help"));
+        help->click();
         EXPECT_EQ(settings.opened, QList<QUrl>{QUrl(own)}) << p.name;
         EXPECT_TRUE(panel && panel->isVisible()) << p.name << ": stays open";
 
-        // Any other scheme, the default one included, and an address that cannot be made open nothing.
-        for (const QString &refused : {p.address, QStringLiteral("settings://privacy"), QStringLiteral("   ")}) {
-            Preferences::setText(QString::fromLatin1(p.settingsKey), refused);
-            panel->view()->openSettingsButton()->click();
-        }
-        Preferences::remove(QString::fromLatin1(p.settingsKey));
-        panel->view()->openSettingsButton()->click();
+        // The address is read at the click: one changed since to another scheme opens nothing.
+        Preferences::setText(QString::fromLatin1(p.settingsKey), QStringLiteral("file:///etc/passwd"));
+        help->click();
         EXPECT_EQ(settings.opened.size(), 1) << p.name;
         EXPECT_TRUE(panel && panel->isVisible()) << p.name << ": stays open";
 
@@ -169,6 +194,7 @@ TEST_F(PermissionPanelsTest, OpenSettingsKeepsThePanelAndCloseEmptiesTheSlot)
         EXPECT_TRUE(panel.isNull()) << p.name;
         p.show();
         EXPECT_NE(p.slot(), nullptr) << p.name << ": the next missing-permission trigger shows a new panel";
+        p.slot()->view()->closeButton()->click();
     }
 }
 
@@ -188,11 +214,13 @@ TEST_F(PermissionPanelsTest, KoreanTexts)
 {
     testsupport::setAppLanguage(QStringLiteral("ko"));
     for (const Panel &p : kPanels) {
+        Preferences::setText(QString::fromLatin1(p.settingsKey), QStringLiteral("https://help.example.org/x11"));
         p.show();
         PermissionRequestView *view = p.slot()->view();
         EXPECT_EQ(view->title(), p.koreanTitle) << p.name;
         EXPECT_EQ(view->description(), p.koreanDescription) << p.name;
-        EXPECT_EQ(view->openSettingsButton()->text(), QStringLiteral("시스템 설정 열기")) << p.name;
+        ASSERT_NE(view->openSettingsButton(), nullptr) << p.name;
+        EXPECT_EQ(view->openSettingsButton()->text(), QStringLiteral("도움말 열기")) << p.name;
         EXPECT_EQ(view->closeButton()->text(), QStringLiteral("닫기")) << p.name;
     }
 }
