@@ -7,6 +7,7 @@
 #include "GrabberFixtureProgram.h"
 #include "HistoryRow.h"
 #include "QuilloraProgram.h"
+#include "QtPrinters.h"
 #include "TestSupport.h"
 #include "platform/preferences/Preferences.h"
 

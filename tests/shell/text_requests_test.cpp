@@ -6,6 +6,7 @@
 #include "FakeScreenGrabber.h"
 #include "FakeTranslationProvider.h"
 #include "RecordingPopup.h"
+#include "QtPrinters.h"
 #include "TestSupport.h"
 #include "core/history/HistoryDatabase.h"
 #include "core/history/TranslationHistoryManager.h"
