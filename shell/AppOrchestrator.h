@@ -92,7 +92,8 @@ public:
     void registerCommandC(const ClipboardMark &pressMark = {});
 
     // The drag and clipboard requests, run as `task` (the processing task): the selected text or the clipboard's
-    // plain text is translated into a popup at the pointer; without text, a failed popup says so.
+    // plain text, without the white space around it, is translated into a popup at the pointer; without text, a
+    // failed popup says so.
     void translateSelectedText(const TaskHandle &task);
     void translateClipboardText(const TaskHandle &task, const ClipboardMark &pressMark = {});
 

@@ -9,6 +9,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QSocketNotifier>
 
 #include <xcb/xcb.h>
 #include <xcb/xcb_keysyms.h>
@@ -89,6 +90,11 @@ struct X11SelectedTextPlatform::Impl {
         if (!xfixesEvent)
             return;
         std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+        takeQueuedEvents();
+    }
+
+    void takeQueuedEvents()
+    {
         while (xcb_generic_event_t *event = xcb_poll_for_event(connection)) {
             if ((event->response_type & 0x7f) == xfixesEvent + XCB_XFIXES_SELECTION_NOTIFY) {
                 auto *notify = reinterpret_cast<xcb_xfixes_selection_notify_event_t *>(event);
@@ -155,6 +161,11 @@ X11SelectedTextPlatform::X11SelectedTextPlatform(QObject *parent) : QObject(pare
     d->netActiveWindow = internAtom(connection, "_NET_ACTIVE_WINDOW");
     d->clipboardAtom = internAtom(connection, "CLIPBOARD");
     d->watchClipboardOwner();
+    if (d->xfixesEvent) {
+        // The events are also taken as they come, so that none pile up while nobody asks.
+        auto *notifier = new QSocketNotifier(xcb_get_file_descriptor(connection), QSocketNotifier::Read, this);
+        connect(notifier, &QSocketNotifier::activated, this, [this] { d->takeQueuedEvents(); });
+    }
 }
 
 X11SelectedTextPlatform::~X11SelectedTextPlatform() = default;
