@@ -276,10 +276,12 @@ void AppOrchestrator::handleDoubleCopyKeyDown(const GlobalKeyEvent &event)
 {
     if (!isDoubleCopyPress(AppSettings::shared().dragTranslateMode(), event))
         return;
-    QMetaObject::invokeMethod(this, [this] { registerCommandC(); }, Qt::QueuedConnection);
+    // The clipboard as it is while the press is being seen: the copy this press makes comes after it.
+    const ClipboardMark mark = m_services.markClipboard ? m_services.markClipboard(event.serverTime) : ClipboardMark{};
+    QMetaObject::invokeMethod(this, [this, mark] { registerCommandC(mark); }, Qt::QueuedConnection);
 }
 
-void AppOrchestrator::registerCommandC()
+void AppOrchestrator::registerCommandC(const ClipboardMark &pressMark)
 {
     const bool paired = m_doubleCopy.registerPress();
     Q_EMIT lastCmdCTimeChanged();
@@ -288,7 +290,8 @@ void AppOrchestrator::registerCommandC()
     cancelCurrentTranslation();
     const TaskHandle task = TaskHandle::create();
     setProcessingTask(task);
-    QMetaObject::invokeMethod(this, [this, task] { translateClipboardText(task); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, [this, task, pressMark] { translateClipboardText(task, pressMark); },
+                              Qt::QueuedConnection);
 }
 
 void AppOrchestrator::beginTextRequest()
@@ -325,15 +328,29 @@ void AppOrchestrator::translateSelectedText(const TaskHandle &task)
     });
 }
 
-void AppOrchestrator::translateClipboardText(const TaskHandle &task)
+void AppOrchestrator::translateClipboardText(const TaskHandle &task, const ClipboardMark &pressMark)
 {
     if (task.isCancelled()) {
         Q_EMIT requestFinished();
         return;
     }
     beginTextRequest();
-    const std::optional<QString> text = m_services.clipboardText ? m_services.clipboardText() : std::nullopt;
-    translateTextAtPointer(task, text, QStringLiteral("doubleCopy"), noClipboardTextMessage());
+    if (!m_services.copiedText) {
+        translateTextAtPointer(task, std::nullopt, QStringLiteral("doubleCopy"), noClipboardTextMessage());
+        return;
+    }
+    QPointer<AppOrchestrator> self = this;
+    m_services.copiedText(pressMark, task).then(this, [self, task](Result<std::optional<QString>> text) {
+        if (!self)
+            return;
+        // A newer request began while the copy was awaited: it owns the coordinator and the popup now.
+        if (task.isCancelled() || (!text && text.error().isCancellation())) {
+            Q_EMIT self->requestFinished();
+            return;
+        }
+        self->translateTextAtPointer(task, text ? text.value() : std::nullopt, QStringLiteral("doubleCopy"),
+                                     noClipboardTextMessage());
+    });
 }
 
 void AppOrchestrator::translateTextAtPointer(const TaskHandle &task, const std::optional<QString> &text,
@@ -345,8 +362,10 @@ void AppOrchestrator::translateTextAtPointer(const TaskHandle &task, const std::
         Q_EMIT requestFinished();
         return;
     }
-    const bool hasText = text && !text->trimmed().isEmpty();
-    if (!hasText) {
+    // White space around the text is no part of it: a selection that ends in a line break would show a blank line
+    // in the popup and reach the clipboard and the history. Line breaks inside it stay.
+    const QString request = text ? text->trimmed() : QString();
+    if (request.isEmpty()) {
         const std::shared_ptr<RequestPopup> popup = m_services.makePopup();
         setPopupWindow(popup);
         popup->showPopup(TranslationState::failed(noTextMessage), m_currentScreen, *anchor);
@@ -356,9 +375,9 @@ void AppOrchestrator::translateTextAtPointer(const TaskHandle &task, const std::
     }
     const std::shared_ptr<RequestPopup> popup = popupForRequest();
     popup->showPopup(TranslationState::translating(), m_currentScreen, *anchor);
-    m_coordinator->translateText(*text);
+    m_coordinator->translateText(request);
     followTranslationState(task, popup, QStringLiteral("dragTranslationCompleted"),
-                           {{QStringLiteral("trigger"), trigger}}, *text, *anchor);
+                           {{QStringLiteral("trigger"), trigger}}, request, *anchor);
 }
 
 std::optional<QRectF> AppOrchestrator::mouseLocationOnCurrentScreen() const

@@ -87,13 +87,15 @@ public:
     void installDoubleCopyMonitor();
     void removeDoubleCopyMonitor();
     void handleDoubleCopyKeyDown(const GlobalKeyEvent &event);
-    // Counts one lone Ctrl+C; the second one less than 0.4 s after the first starts a clipboard request.
-    void registerCommandC();
+    // Counts one lone Ctrl+C; the second one less than 0.4 s after the first starts a clipboard request, which
+    // reads the copy of that press (`pressMark`: the clipboard as the press was seen).
+    void registerCommandC(const ClipboardMark &pressMark = {});
 
     // The drag and clipboard requests, run as `task` (the processing task): the selected text or the clipboard's
-    // plain text is translated into a popup at the pointer; without text, a failed popup says so.
+    // plain text, without the white space around it, is translated into a popup at the pointer; without text, a
+    // failed popup says so.
     void translateSelectedText(const TaskHandle &task);
-    void translateClipboardText(const TaskHandle &task);
+    void translateClipboardText(const TaskHandle &task, const ClipboardMark &pressMark = {});
 
     // A 1 x 1 rectangle at the pointer in the coordinates of the current screen (else the primary, else the first
     // screen); nothing when there is no screen at all.

@@ -43,7 +43,10 @@ OrchestratorServices OrchestratorServices::system()
     };
     auto grabber = std::make_shared<TextGrabber>();
     services.grabSelectedText = [grabber](const TaskHandle &task) { return grabber->grabSelectedText(task); };
-    services.clipboardText = [] { return Clipboard::readPlainText(); };
+    services.markClipboard = [grabber](quint32 pressTime) { return grabber->markClipboard(pressTime); };
+    services.copiedText = [grabber](const ClipboardMark &pressMark, const TaskHandle &task) {
+        return grabber->copiedText(pressMark, task);
+    };
     services.isAccessibilityTrusted = [] { return AccessibilityTrust::isProcessTrusted(); };
     services.showAccessibilityPermissionPanel = [] { PermissionPanels::showAccessibilityPermissionPanel(); };
     services.addKeyDownMonitor = [](std::function<void(const GlobalKeyEvent &)> onKeyDown) -> std::shared_ptr<void> {

@@ -5,6 +5,7 @@
 #include "core/engines/TranslationProvider.h"
 #include "core/recognition/OCRProvider.h"
 #include "platform/monitors/GlobalKeyEvent.h"
+#include "platform/selection/ClipboardMark.h"
 
 #include <QMap>
 #include <QPointF>
@@ -40,8 +41,12 @@ struct OrchestratorServices {
     // The text selected in the frontmost window, untrimmed, or nothing; a cancelled `task` may end the read with a
     // cancellation error.
     std::function<Async<std::optional<QString>>(const TaskHandle &task)> grabSelectedText;
-    // The clipboard's plain text, read at once (never the primary selection); nothing when it holds no text.
-    std::function<std::optional<QString>()> clipboardText;
+    // The clipboard's state at a key press, taken as the press is seen; `pressTime`: the X server's time of the press.
+    std::function<ClipboardMark(quint32 pressTime)> markClipboard;
+    // The clipboard's plain text (never the primary selection) once the copy of the press marked by `pressMark`
+    // reached it, else after a short bound what it holds then; nothing when it holds no text. A cancelled `task`
+    // may end the wait with a cancellation error.
+    std::function<Async<std::optional<QString>>(const ClipboardMark &pressMark, const TaskHandle &task)> copiedText;
     // Whether the desktop lets the program read other windows' selections; asked at every drag request.
     std::function<bool()> isAccessibilityTrusted;
     std::function<void()> showAccessibilityPermissionPanel;

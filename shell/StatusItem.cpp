@@ -9,6 +9,7 @@
 #include "platform/shortcuts/GlobalShortcuts.h"
 #include "shell/AppOrchestrator.h"
 #include "shell/menu/MenuBarTexts.h"
+#include "shell/menu/MenuKeyCommands.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -29,6 +30,7 @@ StatusItem::StatusItem(QObject *parent) : QObject(parent), m_menu(new QMenu())
     m_trayIcon = new QSystemTrayIcon(icon, this);
     m_trayIcon->setToolTip(QStringLiteral("Quillora"));
     m_trayIcon->setContextMenu(m_menu);
+    m_menuKeys = new MenuKeyCommands(m_menu);
     // A menu built in another interface language is built again before it opens.
     connect(m_menu, &QMenu::aboutToShow, this, [this] {
         if (m_builtLanguage != currentAppLanguageCode())
@@ -112,27 +114,30 @@ void StatusItem::scheduleRebuild()
     });
 }
 
-QString StatusItem::shortcutText(const QString &name) const
+std::optional<KeyCombination> StatusItem::shortcutOf(const QString &name) const
 {
     if (!m_orchestrator)
-        return {};
-    const std::optional<KeyCombination> combination = m_orchestrator->shortcuts().combination(name);
-    if (!combination)
-        return {};
-    return combination->toKeySequence().toString(QKeySequence::NativeText);
+        return std::nullopt;
+    return m_orchestrator->shortcuts().combination(name);
 }
 
-void StatusItem::addCommand(QMenu *menu, const QString &text, const QString &shortcut, std::function<void()> command)
+void StatusItem::addCommand(QMenu *menu, const QString &text, const std::optional<KeyCombination> &shortcut,
+                            std::function<void()> command)
 {
-    // The shortcut is shown in the menu's shortcut column; the global grab is what runs it.
-    const QString label = shortcut.isEmpty() ? text : text + QLatin1Char('\t') + shortcut;
+    // The shortcut is shown in the menu's shortcut column. While the menu is closed the global grab runs it (or,
+    // for the program's own commands, nothing: the tray has no window to take keys); while it is open, the menu.
+    const QString label =
+        shortcut ? text + QLatin1Char('\t') + shortcut->toKeySequence().toString(QKeySequence::NativeText) : text;
     QAction *action = menu->addAction(label);
     connect(action, &QAction::triggered, this, [command = std::move(command)] { command(); });
+    if (shortcut)
+        m_menuKeys->add(*shortcut, action);
 }
 
 void StatusItem::rebuildMenu()
 {
     m_builtLanguage = currentAppLanguageCode();
+    m_menuKeys->clear();
     m_menu->clear();
     if (m_recentMenu)
         m_recentMenu->deleteLater();
@@ -147,27 +152,27 @@ void StatusItem::rebuildMenu()
             };
         };
         addCommand(m_menu, localized(QStringLiteral("Quillora"), QStringLiteral("화면 캡처 번역")),
-                   shortcutText(translateShortcutName().name()), run(&AppOrchestrator::startScreenTranslation));
+                   shortcutOf(translateShortcutName().name()), run(&AppOrchestrator::startScreenTranslation));
         // In the double Ctrl+C mode the drag shortcut is off: the command stays, without a shortcut beside it.
         const bool dragShortcutOn = AppSettings::shared().dragTranslateMode() != QLatin1String("doubleCopy");
         addCommand(m_menu, localized(QStringLiteral("Drag Translate"), QStringLiteral("드래그 번역")),
-                   dragShortcutOn ? shortcutText(dragTranslateShortcutName().name()) : QString(),
+                   dragShortcutOn ? shortcutOf(dragTranslateShortcutName().name()) : std::nullopt,
                    run(&AppOrchestrator::startDragTranslation));
         addCommand(m_menu, localized(QStringLiteral("Quick Translate"), QStringLiteral("빠른 번역")),
-                   shortcutText(quickTranslateShortcutName().name()), run(&AppOrchestrator::toggleQuickTranslate));
+                   shortcutOf(quickTranslateShortcutName().name()), run(&AppOrchestrator::toggleQuickTranslate));
         m_menu->addSeparator();
 
         m_recentMenu = new QMenu(localized(QStringLiteral("Recent Translations"), QStringLiteral("최근 번역")), m_menu);
         m_recentMenu->setObjectName(QStringLiteral("recentTranslations"));
+        m_menuKeys->watch(m_recentMenu);
         buildRecentTranslations(m_recentMenu);
         m_menu->addMenu(m_recentMenu);
         m_menu->addSeparator();
 
-        addCommand(m_menu, localized(QStringLiteral("About Quillora"), QStringLiteral("Quillora 정보")), QString(),
+        addCommand(m_menu, localized(QStringLiteral("About Quillora"), QStringLiteral("Quillora 정보")), std::nullopt,
                    run(&AppOrchestrator::showAbout));
         addCommand(m_menu, localized(QStringLiteral("Settings..."), QStringLiteral("설정...")),
-                   QKeySequence(Qt::CTRL | Qt::Key_Comma).toString(QKeySequence::NativeText),
-                   run(&AppOrchestrator::showSettings));
+                   KeyCombination(Qt::Key_Comma, Qt::ControlModifier), run(&AppOrchestrator::showSettings));
         m_menu->addSeparator();
     }
     m_menu->addAction(localized(QStringLiteral("Quit"), QStringLiteral("종료")), qApp, &QCoreApplication::quit);
@@ -196,7 +201,7 @@ void StatusItem::buildRecentTranslations(QMenu *submenu)
     }
     submenu->addSeparator();
     addCommand(submenu, localized(QStringLiteral("Show All..."), QStringLiteral("모두 보기...")),
-               QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_H).toString(QKeySequence::NativeText), [orchestrator] {
+               KeyCombination(Qt::Key_H, Qt::ControlModifier | Qt::ShiftModifier), [orchestrator] {
                    if (orchestrator)
                        orchestrator->showHistory(std::nullopt);
                });

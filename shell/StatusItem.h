@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/shortcuts/KeyCombination.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QRectF>
@@ -8,6 +10,7 @@
 #include <optional>
 
 class AppOrchestrator;
+class MenuKeyCommands;
 class QAction;
 class QMenu;
 class QSystemTrayIcon;
@@ -17,7 +20,8 @@ class QSystemTrayIcon;
 // shortcuts, the five newest history entries, "About Quillora", "Settings..." and "Quit". The menu is built anew,
 // on a later turn of the event loop and never while it is open, whenever the history, a shortcut or the
 // drag-translate mode changes; its texts follow the interface language it was built in. Until an orchestrator
-// is attached the menu holds "Quit" alone.
+// is attached the menu holds "Quit" alone. The key combinations shown beside the entries run them while the menu
+// is open too (the open menu has the keyboard, so the global grabs do not see them then).
 class StatusItem : public QObject {
     Q_OBJECT
 
@@ -42,13 +46,15 @@ public:
     void scheduleRebuild();
 
 private:
-    void addCommand(QMenu *menu, const QString &text, const QString &shortcut, std::function<void()> command);
+    void addCommand(QMenu *menu, const QString &text, const std::optional<KeyCombination> &shortcut,
+                    std::function<void()> command);
     void buildRecentTranslations(QMenu *submenu);
-    QString shortcutText(const QString &name) const;
+    std::optional<KeyCombination> shortcutOf(const QString &name) const;
 
     QSystemTrayIcon *m_trayIcon = nullptr; // child
     QMenu *m_menu = nullptr;               // owned; a menu cannot have a QObject parent that is not a widget
     QPointer<QMenu> m_recentMenu;
+    MenuKeyCommands *m_menuKeys = nullptr; // child of the menu
     QPointer<AppOrchestrator> m_orchestrator;
     QString m_builtLanguage;
     bool m_rebuildScheduled = false;

@@ -49,6 +49,13 @@ struct TextGrabber::Copy {
     bool changed = false;
 };
 
+struct TextGrabber::CopyWait {
+    Promise<std::optional<QString>> promise;
+    TaskHandle task;
+    ClipboardMark mark;
+    int polls = 0;
+};
+
 TextGrabber::TextGrabber(SelectedTextPlatform *platform, QObject *parent) : QObject(parent), m_platform(platform)
 {
     if (!m_platform) {
@@ -183,4 +190,40 @@ void TextGrabber::finishCopy(const std::shared_ptr<Copy> &copy)
     }
     qCDebug(lcTextGrabber) << "선택된 텍스트를 가져올 수 없음";
     copy->promise.resolve(std::nullopt);
+}
+
+ClipboardMark TextGrabber::markClipboard(quint32 pressTime)
+{
+    return m_platform->markClipboard(pressTime);
+}
+
+Async<std::optional<QString>> TextGrabber::copiedText(const ClipboardMark &pressMark, TaskHandle task)
+{
+    auto wait = std::make_shared<CopyWait>();
+    wait->task = task;
+    wait->mark = pressMark;
+    // The first look comes once the change notices already on their way have been applied.
+    QTimer::singleShot(0, this, [this, wait] { lookForCopy(wait); });
+    return wait->promise.future();
+}
+
+void TextGrabber::lookForCopy(const std::shared_ptr<CopyWait> &wait)
+{
+    if (wait->task.isCancelled()) {
+        wait->promise.reject(CancellationError());
+        return;
+    }
+    const bool changed = m_platform->clipboardChangedSince(wait->mark);
+    if (!changed && wait->polls < kMaxPolls) {
+        ++wait->polls;
+        QTimer::singleShot(kPollIntervalMs, Qt::PreciseTimer, this, [this, wait] { lookForCopy(wait); });
+        return;
+    }
+    m_lastPollCount = wait->polls;
+    if (!changed)
+        qCDebug(lcTextGrabber) << "No copy reached the clipboard after the press; its current contents are used";
+    std::optional<QString> text = m_platform->clipboardText();
+    if (text && text->isEmpty())
+        text.reset();
+    wait->promise.resolve(text);
 }

@@ -2,6 +2,7 @@
 
 #include "async/Async.h"
 #include "async/TaskHandle.h"
+#include "platform/selection/ClipboardMark.h"
 
 #include <QObject>
 #include <QString>
@@ -25,7 +26,11 @@ class SelectedTextPlatform;
 //    terminals) never gets the keystroke, since Ctrl+C interrupts the program running in it; there is no text
 //    then.
 //
-// The answer is the text, untrimmed, or nothing when no non-empty text was found. A task cancelled while the
+// The answer is the text, untrimmed, or nothing when no non-empty text was found.
+//
+// For the double Ctrl+C trigger, `copiedText` reads the clipboard once the copy of the user's own press reached
+// it: over X11 the program that copies takes the clipboard some time after the key went down (an editor that has
+// just started: a few hundred milliseconds), so a read at the press itself finds what was there before. A task cancelled while the
 // clipboard is polled completes with a cancellation error at the next poll; the polling itself goes on
 // silently, so that a copy landing later is still undone.
 class TextGrabber : public QObject {
@@ -41,17 +46,29 @@ public:
 
     Async<std::optional<QString>> grabSelectedText(TaskHandle task = {});
 
+    // The clipboard's state now: take it when the key press is seen. `pressTime`: the X server's time of the
+    // press (0: unknown), so that a late copy of an earlier press does not pass for the copy of this one.
+    ClipboardMark markClipboard(quint32 pressTime = 0);
+    // The clipboard's plain text once it changed since `pressMark`: it is looked at on the next turn of the event
+    // loop, then every 50 ms, at most 10 times; the first change ends the wait. When nothing arrives in that time,
+    // what the clipboard holds then. Nothing when it holds no text; a cancelled task completes with a
+    // cancellation error at the next look.
+    Async<std::optional<QString>> copiedText(const ClipboardMark &pressMark, TaskHandle task = {});
+
     static QString terminalClassesKey();
     static QStringList defaultTerminalClasses();
     // The list in effect: the stored one, else the default.
     static QStringList terminalClasses();
 
     void setClipboardSizeCap(qint64 bytes) { m_sizeCap = bytes; }
-    // How many polls the latest synthetic copy took (0 when none was sent).
+    // How many polls the latest synthetic copy took (0 when none was sent), or the latest wait for a copy (0 when
+    // the copy was there at the first look).
     int lastPollCount() const { return m_lastPollCount; }
 
 private:
     struct Copy;
+    struct CopyWait;
+    void lookForCopy(const std::shared_ptr<CopyWait> &wait);
     void begin(const std::shared_ptr<Copy> &copy);
     void startCopy(const std::shared_ptr<Copy> &copy);
     void poll(const std::shared_ptr<Copy> &copy);

@@ -3,6 +3,7 @@
 #include "platform/apertium/ApertiumStreamFormat.h"
 #include "platform/apertium/ProcessGroup.h"
 #include "platform/log/Log.h"
+#include "platform/program/ChildEnvironment.h"
 
 namespace {
 
@@ -23,6 +24,7 @@ ApertiumPipeline::ApertiumPipeline(QString modeFilePath, QObject *parent)
 {
     m_process.setProcessChannelMode(QProcess::SeparateChannels);
     ProcessGroup::prepare(m_process);
+    ChildEnvironment::apply(m_process);
     connect(&m_process, &QProcess::readyReadStandardOutput, this, &ApertiumPipeline::readAnswers);
     connect(&m_process, &QProcess::readyReadStandardError, this, [this] {
         m_stderrTail += m_process.readAllStandardError();

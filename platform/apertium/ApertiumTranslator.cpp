@@ -6,6 +6,7 @@
 #include "platform/apertium/ApertiumSentences.h"
 #include "platform/apertium/ProcessGroup.h"
 #include "platform/log/Log.h"
+#include "platform/program/ChildEnvironment.h"
 
 #include <QPointer>
 #include <QProcess>
@@ -174,6 +175,7 @@ void ApertiumTranslator::runCommand(const RequestPtr &request)
     request->command = process;
     process->setProcessChannelMode(QProcess::SeparateChannels);
     ProcessGroup::prepare(*process);
+    ChildEnvironment::apply(*process);
     std::weak_ptr<Request> weak = request;
     connect(process, &QProcess::finished, this, [this, weak, process](int code, QProcess::ExitStatus status) {
         process->deleteLater();

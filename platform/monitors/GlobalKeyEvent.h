@@ -12,4 +12,7 @@ struct GlobalKeyEvent {
     Qt::KeyboardModifiers modifiers;
     // The keyboard focus was in one of this program's windows.
     bool ownWindowFocused = false;
+    // The X server's time of the press in milliseconds (the time a program that copies at this press gives its
+    // clipboard), 0 when unknown.
+    quint32 serverTime = 0;
 };

@@ -30,12 +30,13 @@ bool GlobalKeyMonitor::isWorking() const
     return m_events && m_events->isConnected();
 }
 
-void GlobalKeyMonitor::onKeyPressed(quint32 keycode)
+void GlobalKeyMonitor::onKeyPressed(quint32 keycode, quint32 serverTime)
 {
     if (SyntheticKeys::takePress(keycode))
         return; // typed by this program itself
     GlobalKeyEvent event;
     event.x11Keycode = keycode;
+    event.serverTime = serverTime;
     event.key = KeyCombination::keyAtPosition(keycode).value_or(Qt::Key_unknown);
     event.modifiers = m_events->heldModifiers();
     const xcb_window_t focus = X11Windows::focusWindow(m_events->connection(), m_events->root());

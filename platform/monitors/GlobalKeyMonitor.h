@@ -31,7 +31,7 @@ Q_SIGNALS:
     void keyPressed(const GlobalKeyEvent &event);
 
 private:
-    void onKeyPressed(quint32 keycode);
+    void onKeyPressed(quint32 keycode, quint32 serverTime);
 
     bool m_active = false;
     QPointer<XInputRawEvents> m_events;

@@ -1,6 +1,7 @@
 #include "platform/packagekit/PackageKitInstaller.h"
 
 #include "platform/log/Log.h"
+#include "platform/program/ChildEnvironment.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -47,6 +48,7 @@ Async<Done> PackageKitInstaller::install(const QString &package)
     }
     auto *process = new QProcess(this);
     process->setProcessChannelMode(QProcess::MergedChannels);
+    ChildEnvironment::apply(*process);
     auto timedOut = std::make_shared<bool>(false);
     auto *deadline = new QTimer(process);
     deadline->setSingleShot(true);

@@ -25,8 +25,10 @@ public:
     // False when the keystroke cannot be made.
     virtual bool sendCopyKeystroke() = 0;
 
-    // The clipboard's state now, and whether its contents changed since a mark, whoever changed them.
-    virtual ClipboardMark markClipboard() = 0;
+    // The clipboard's state now, and whether its contents changed since a mark, whoever changed them. With a
+    // `pressTime` (the X server's time of a key press, 0 for none), a change counts only when the clipboard was
+    // taken at or after that time: the copy made at that press, not a late one of an earlier press.
+    virtual ClipboardMark markClipboard(quint32 pressTime = 0) = 0;
     virtual bool clipboardChangedSince(const ClipboardMark &mark) = 0;
     virtual std::optional<QString> clipboardText() = 0;
     // Every format of the clipboard, at most `sizeCap` bytes in all.

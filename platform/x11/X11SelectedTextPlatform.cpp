@@ -9,9 +9,11 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QSocketNotifier>
 
 #include <xcb/xcb.h>
 #include <xcb/xcb_keysyms.h>
+#include <xcb/xfixes.h>
 #include <xcb/xtest.h>
 
 #include <cstdlib>
@@ -60,6 +62,49 @@ struct X11SelectedTextPlatform::Impl {
     }
 
     xcb_atom_t clipboardAtom = XCB_ATOM_NONE;
+    quint8 xfixesEvent = 0; // the first event code of XFixes; 0 without it
+    // The X server's time at which the clipboard was last taken, from the XFixes events; 0 before the first one.
+    quint32 clipboardTakenAt = 0;
+
+    // Asks XFixes to tell this connection of every new owner of the clipboard.
+    void watchClipboardOwner()
+    {
+        const xcb_query_extension_reply_t *xfixes = xcb_get_extension_data(connection, &xcb_xfixes_id);
+        if (!xfixes || !xfixes->present)
+            return;
+        xcb_xfixes_query_version_reply_t *version = xcb_xfixes_query_version_reply(
+            connection, xcb_xfixes_query_version(connection, XCB_XFIXES_MAJOR_VERSION, XCB_XFIXES_MINOR_VERSION),
+            nullptr);
+        if (!version)
+            return;
+        std::free(version);
+        xfixesEvent = xfixes->first_event;
+        xcb_xfixes_select_selection_input(connection, root, clipboardAtom,
+                                          XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER);
+        xcb_flush(connection);
+    }
+
+    // Takes in the ownership events the server has sent up to now: one round trip, then whatever is queued.
+    void readOwnerEvents()
+    {
+        if (!xfixesEvent)
+            return;
+        std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+        takeQueuedEvents();
+    }
+
+    void takeQueuedEvents()
+    {
+        while (xcb_generic_event_t *event = xcb_poll_for_event(connection)) {
+            if ((event->response_type & 0x7f) == xfixesEvent + XCB_XFIXES_SELECTION_NOTIFY) {
+                auto *notify = reinterpret_cast<xcb_xfixes_selection_notify_event_t *>(event);
+                // A clipboard cleared (no owner) holds no copy.
+                if (notify->selection == clipboardAtom)
+                    clipboardTakenAt = notify->owner ? notify->selection_timestamp : 0;
+            }
+            std::free(event);
+        }
+    }
 
     xcb_window_t ownerOf(xcb_atom_t selection) const
     {
@@ -115,6 +160,12 @@ X11SelectedTextPlatform::X11SelectedTextPlatform(QObject *parent) : QObject(pare
     d->clientMask = xcb_get_setup(connection)->resource_id_mask;
     d->netActiveWindow = internAtom(connection, "_NET_ACTIVE_WINDOW");
     d->clipboardAtom = internAtom(connection, "CLIPBOARD");
+    d->watchClipboardOwner();
+    if (d->xfixesEvent) {
+        // The events are also taken as they come, so that none pile up while nobody asks.
+        auto *notifier = new QSocketNotifier(xcb_get_file_descriptor(connection), QSocketNotifier::Read, this);
+        connect(notifier, &QSocketNotifier::activated, this, [this] { d->takeQueuedEvents(); });
+    }
 }
 
 X11SelectedTextPlatform::~X11SelectedTextPlatform() = default;
@@ -221,16 +272,32 @@ bool X11SelectedTextPlatform::sendCopyKeystroke()
     return !xcb_connection_has_error(c);
 }
 
-ClipboardMark X11SelectedTextPlatform::markClipboard()
+ClipboardMark X11SelectedTextPlatform::markClipboard(quint32 pressTime)
 {
     ClipboardMark mark;
     mark.notices = m_changes;
     mark.owner = d->connection ? d->ownerOf(d->clipboardAtom) : 0;
+    mark.pressTime = d->xfixesEvent ? pressTime : 0;
+    // The copy of the press may have come before the press reached this program.
+    mark.copiedAtMark = mark.pressTime && clipboardTakenSince(mark.pressTime);
     return mark;
+}
+
+bool X11SelectedTextPlatform::clipboardTakenSince(quint32 pressTime)
+{
+    d->readOwnerEvents();
+    // Server times are milliseconds that wrap around after 49 days: compared by their difference.
+    return d->clipboardTakenAt != 0 && qint32(d->clipboardTakenAt - pressTime) >= 0;
 }
 
 bool X11SelectedTextPlatform::clipboardChangedSince(const ClipboardMark &mark)
 {
+    if (mark.pressTime) {
+        // The copy of the press and, unless it was there before the mark, Qt's notice of a change since.
+        if (!clipboardTakenSince(mark.pressTime))
+            return false;
+        return mark.copiedAtMark || m_changes != mark.notices;
+    }
     // Qt must have taken notice too: until then its clipboard still shows the old contents, and a write of ours
     // would carry a time stamp older than the new owner's, which the X server ignores.
     if (m_changes == mark.notices)

@@ -20,7 +20,10 @@
 // - A clipboard change is a change notice from Qt (XFixes selection events, which also tell of a program
 //   copying again into a clipboard it already owns) with either a new owner of the CLIPBOARD selection or the
 //   active window's program as its owner. The owner test keeps a notice still on its way about an earlier
-//   change by another program from passing for the copy.
+//   change by another program from passing for the copy. For a mark taken at a key press, the clipboard must
+//   also have been taken at or after the press: the X server's time of each new ownership comes from XFixes
+//   selection events on the dedicated connection (a program copying at a key press gives the press' time, or the
+//   server's time of its request).
 class X11SelectedTextPlatform final : public QObject, public SelectedTextPlatform {
     Q_OBJECT
 public:
@@ -32,7 +35,7 @@ public:
     std::optional<QString> activeWindowSelection() override;
     bool sendCopyKeystroke() override;
 
-    ClipboardMark markClipboard() override;
+    ClipboardMark markClipboard(quint32 pressTime = 0) override;
     bool clipboardChangedSince(const ClipboardMark &mark) override;
     std::optional<QString> clipboardText() override;
     ClipboardSnapshot snapshotClipboard(qint64 sizeCap) override;
@@ -40,6 +43,8 @@ public:
 
 private:
     struct Impl;
+    // Whether the clipboard was last taken at or after `pressTime`, from the ownership events so far.
+    bool clipboardTakenSince(quint32 pressTime);
     std::unique_ptr<Impl> d;
     quint64 m_changes = 0;
 };

@@ -161,7 +161,7 @@ void XInputRawEvents::readEvents()
                 if (ge->event_type == XCB_INPUT_RAW_KEY_PRESS) {
                     auto *raw = reinterpret_cast<xcb_input_raw_key_press_event_t *>(event);
                     // Held modifiers are those before this key went down.
-                    Q_EMIT keyPressed(raw->detail);
+                    Q_EMIT keyPressed(raw->detail, raw->time);
                     d->held.insert(raw->detail);
                 } else if (ge->event_type == XCB_INPUT_RAW_KEY_RELEASE) {
                     auto *raw = reinterpret_cast<xcb_input_raw_key_release_event_t *>(event);

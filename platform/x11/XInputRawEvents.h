@@ -27,7 +27,8 @@ public:
     Qt::KeyboardModifiers heldModifiers() const;
 
 Q_SIGNALS:
-    void keyPressed(quint32 keycode);
+    // `serverTime`: the X server's time of the press, in milliseconds.
+    void keyPressed(quint32 keycode, quint32 serverTime);
     void keyReleased(quint32 keycode);
     void buttonPressed(int button);
 

@@ -7,6 +7,7 @@
 #include "GrabberFixtureProgram.h"
 #include "HistoryRow.h"
 #include "QuilloraProgram.h"
+#include "QtPrinters.h"
 #include "TestSupport.h"
 #include "platform/preferences/Preferences.h"
 
@@ -43,7 +44,7 @@ protected:
             << m_program.output().constData();
         ASSERT_TRUE(row->errorMessage.isEmpty()) << qPrintable(row->errorMessage);
         EXPECT_EQ(row->sourceText, kSentence);
-        EXPECT_EQ(row->translatedText.trimmed(), QStringLiteral("La casa es grande."));
+        EXPECT_EQ(row->translatedText, QStringLiteral("La casa es grande.")) << "no white space around it";
         // The entry is written just before the copy: the clipboard may still be on its way.
         const QString translated = row->translatedText;
         QString copied;
@@ -64,8 +65,9 @@ TEST_F(TextTranslation, DragShortcutTranslatesTheSelectionOfTheActiveWindow)
         int copyKeys;        // the synthetic Ctrl+C it received
     };
     const Case cases[] = {
-        {"its PRIMARY selection, read without a keystroke", {QStringLiteral("--primary"), kSentence}, 0},
-        {"no PRIMARY: it answers the synthetic Ctrl+C", {QStringLiteral("--copy"), kSentence}, 1},
+        // A selection that takes in the end of its line ends in a line break: it is no part of the text.
+        {"its PRIMARY selection, read without a keystroke", {QStringLiteral("--primary"), kSentence + u'\n'}, 0},
+        {"no PRIMARY: it answers the synthetic Ctrl+C", {QStringLiteral("--copy"), u' ' + kSentence + u'\n'}, 1},
     };
     Preferences::remove(kModeKey);
     startProgram();
@@ -87,18 +89,40 @@ TEST_F(TextTranslation, DragShortcutTranslatesTheSelectionOfTheActiveWindow)
 
 TEST_F(TextTranslation, DoubleCtrlCInAnotherWindowTranslatesTheClipboard)
 {
+    struct Case {
+        const char *name;
+        QStringList options; // of the other program
+        QString before;      // on the clipboard before the presses
+    };
+    const Case cases[] = {
+        {"the clipboard holds the text, with a line break after it, already", {}, kSentence + u'\n'},
+        // As an editor that has just started: it takes the clipboard 250 ms after the second press. What the
+        // clipboard held at the press is not the text.
+        {"the other program copies 250 ms after the press",
+         {QStringLiteral("--copy"), kSentence + u'\n', QStringLiteral("--delay"), QStringLiteral("250"),
+          QStringLiteral("--last-only")},
+         QStringLiteral("An older copy.")},
+    };
     Preferences::setText(kModeKey, QStringLiteral("doubleCopy"));
     startProgram();
     DesktopInputLock input;
     ASSERT_TRUE(input.isLocked());
-    GrabberFixtureProgram other({});
-    ASSERT_TRUE(other.waitReady());
-    testsupport::runCommand(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-i")},
-        kSentence.toUtf8());
-    ASSERT_EQ(clipboardText(), kSentence);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<HistoryRow> before = HistoryRow::newest();
+        GrabberFixtureProgram other(c.options);
+        ASSERT_TRUE(other.waitReady());
+        testsupport::runCommand(QStringLiteral("xclip"),
+                                {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-i")},
+                                c.before.toUtf8());
+        ASSERT_EQ(clipboardText(), c.before);
 
-    xdotool({QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("100"), QStringLiteral("ctrl+c"),
-             QStringLiteral("ctrl+c")});
-    expectTheTranslation();
-    EXPECT_EQ(other.copyKeys(), 2) << "both presses reached the other program";
+        xdotool({QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("100"), QStringLiteral("ctrl+c"),
+                 QStringLiteral("ctrl+c")});
+        expectTheTranslation((before ? before->count : 0) + 1);
+        EXPECT_EQ(other.copyKeys(), 2) << "both presses reached the other program";
+        if (!c.options.isEmpty()) {
+            EXPECT_EQ(other.lines().count(QStringLiteral("copied")), 1);
+        }
+    }
 }

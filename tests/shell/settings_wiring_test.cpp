@@ -50,7 +50,9 @@ TEST(SettingsWiring, DragTriggerAndEngineReachTheOrchestratorAtOnce)
     s.pointerPosition = [] { return QPointF(10, 10); };
     s.addLeftClickMonitor = [](std::function<void()>) { return std::make_shared<int>(0); };
     s.grabSelectedText = [](const TaskHandle &) { return Async<std::optional<QString>>::resolved(std::nullopt); };
-    s.clipboardText = [] { return std::optional<QString>(); };
+    s.copiedText = [](const ClipboardMark &, const TaskHandle &) {
+        return Async<std::optional<QString>>::resolved(std::nullopt);
+    };
     s.isAccessibilityTrusted = [] { return true; };
     s.showAccessibilityPermissionPanel = [] {};
     s.addKeyDownMonitor = [&](std::function<void(const GlobalKeyEvent &)> handler) {

@@ -6,6 +6,7 @@
 #include "FakeScreenGrabber.h"
 #include "FakeTranslationProvider.h"
 #include "RecordingPopup.h"
+#include "QtPrinters.h"
 #include "TestSupport.h"
 #include "core/history/HistoryDatabase.h"
 #include "core/history/TranslationHistoryManager.h"
@@ -58,6 +59,8 @@ public:
         copied.clear();
         sent.clear();
         clipboard.reset();
+        marks = 0;
+        awaitedMarks.clear();
         trusted = true;
         accessibilityPanels = 0;
         onKeyDown = nullptr;
@@ -90,7 +93,11 @@ public:
             grabs.push_back({task, Promise<std::optional<QString>>()});
             return grabs.back().promise.future();
         };
-        s.clipboardText = [this] { return clipboard; };
+        s.markClipboard = [this](quint32 pressTime) { return ClipboardMark{++marks, 0, pressTime}; };
+        s.copiedText = [this](const ClipboardMark &mark, const TaskHandle &) {
+            awaitedMarks.push_back({mark.notices, mark.pressTime});
+            return Async<std::optional<QString>>::resolved(clipboard);
+        };
         s.isAccessibilityTrusted = [this] { return trusted; };
         s.showAccessibilityPermissionPanel = [this] { ++accessibilityPanels; };
         s.addKeyDownMonitor = [this](std::function<void(const GlobalKeyEvent &)> handler) {
@@ -111,6 +118,7 @@ public:
         event.key = Qt::Key_C;
         event.modifiers = Qt::ControlModifier;
         now += gap;
+        event.serverTime = quint32(std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count());
         onKeyDown(event);
         processEvents();
     }
@@ -125,6 +133,8 @@ public:
     QStringList copied;
     std::vector<Sent> sent;
     std::optional<QString> clipboard;
+    quint64 marks = 0;                 // clipboard marks taken
+    std::vector<std::pair<quint64, quint32>> awaitedMarks; // the marks the clipboard reads waited from
     bool trusted = true;
     int accessibilityPanels = 0;
     std::function<void(const GlobalKeyEvent &)> onKeyDown;
@@ -144,6 +154,7 @@ TEST_F(TextRequestsTest, DragAndClipboardFlows)
         std::optional<QString> text;
         const char *language; // the interface language; nullptr: none stored
         QString failure;      // the failed popup's message; empty: the text is translated
+        QString request = {}; // what the engine and the history get; empty: the text as it came
     };
     const QString noSelection = QStringLiteral("No text selected. Please select text first.");
     const QString noSelectionKo = QStringLiteral("선택된 텍스트가 없습니다. 먼저 텍스트를 선택해주세요.");
@@ -151,14 +162,18 @@ TEST_F(TextRequestsTest, DragAndClipboardFlows)
     const QString noClipboardKo = QStringLiteral("클립보드에 텍스트가 없습니다. 먼저 텍스트를 복사해주세요.");
     const Case cases[] = {
         {"drag: selected text", Flow::Drag, QStringLiteral("Hello"), nullptr, {}},
-        {"drag: surrounding blank lines go to the engine as they came", Flow::Drag,
-         QStringLiteral("\n\n  Hello world \n"), nullptr, {}},
+        {"drag: the white space around the selection goes, inner line breaks stay", Flow::Drag,
+         QStringLiteral("\n\n  Hello\n\nworld \n"), nullptr, {}, QStringLiteral("Hello\n\nworld")},
+        {"drag: a selection's trailing line break", Flow::Drag, QStringLiteral("Hello\n"), nullptr, {},
+         QStringLiteral("Hello")},
         {"drag: nothing selected", Flow::Drag, std::nullopt, nullptr, noSelection},
         {"drag: an empty selection", Flow::Drag, QString(), "en", noSelection},
         {"drag: spaces and line breaks only", Flow::Drag, QStringLiteral(" \n\t \n"), nullptr, noSelection},
         {"drag: Korean interface", Flow::Drag, std::nullopt, "ko", noSelectionKo},
         {"drag: another stored language reads as English", Flow::Drag, std::nullopt, "KO", noSelection},
-        {"clipboard: plain text", Flow::Clipboard, QStringLiteral("Good morning\n"), nullptr, {}},
+        {"clipboard: plain text", Flow::Clipboard, QStringLiteral("Good morning"), nullptr, {}},
+        {"clipboard: white space around it goes (CR LF, tab, no-break and ideographic spaces)", Flow::Clipboard,
+         QStringLiteral("\t\u00a0Good\r\nmorning\u3000\r\n"), nullptr, {}, QStringLiteral("Good\r\nmorning")},
         {"clipboard: no text (an image, nothing)", Flow::Clipboard, std::nullopt, nullptr, noClipboard},
         {"clipboard: white space only, Korean interface", Flow::Clipboard, QStringLiteral("   "), "ko",
          noClipboardKo},
@@ -182,6 +197,8 @@ TEST_F(TextRequestsTest, DragAndClipboardFlows)
             pressCtrlC();
             pressCtrlC(100ms);
             EXPECT_TRUE(grabs.empty());
+            EXPECT_EQ(awaitedMarks, (std::vector<std::pair<quint64, quint32>>{{2, 10100}}))
+                << "the copy awaited is that of the second press, taken as it was seen, with its server time";
         }
         processEvents();
 
@@ -199,7 +216,8 @@ TEST_F(TextRequestsTest, DragAndClipboardFlows)
             continue;
         }
         ASSERT_EQ(engine->calls.size(), 1u);
-        EXPECT_EQ(engine->calls[0].text, *c.text) << "untrimmed";
+        const QString request = c.request.isEmpty() ? *c.text : c.request;
+        EXPECT_EQ(engine->calls[0].text, request);
         EXPECT_EQ(engine->calls[0].source, std::nullopt) << "\"auto\": the engine detects the language";
         EXPECT_EQ(engine->calls[0].target.languageCode(), "es");
         engine->calls[0].promise.resolve(QStringLiteral("Hola"));
@@ -212,7 +230,7 @@ TEST_F(TextRequestsTest, DragAndClipboardFlows)
         EXPECT_EQ(sent[0].parameters, (QMap<QString, QString>{{"trigger", trigger}, {"engine", engine->name()}}));
         EXPECT_EQ(copied, QStringList{"Hola"});
         ASSERT_EQ(history().size(), 1);
-        EXPECT_EQ(history()[0].sourceText, *c.text);
+        EXPECT_EQ(history()[0].sourceText, request);
     }
 }
 
@@ -282,6 +300,7 @@ TEST_F(TextRequestsTest, DoubleCtrlCThroughTheMonitor)
         clipboard = QStringLiteral("copied words");
         for (const auto gap : c.gaps)
             pressCtrlC(gap);
+        processEvents(); // the clipboard's answer
         EXPECT_EQ(engine ? int(engine->calls.size()) : 0, c.clipboardRequests);
         EXPECT_EQ(orchestrator->lastCmdCTime().has_value(), c.firstPressKept);
     }

@@ -35,7 +35,7 @@ public:
         }
         return keystrokeWorks;
     }
-    ClipboardMark markClipboard() override { return {changes, 0}; }
+    ClipboardMark markClipboard(quint32) override { return {changes, 0}; }
     bool clipboardChangedSince(const ClipboardMark &mark) override { return changes != mark.notices; }
     std::optional<QString> clipboardText() override
     {

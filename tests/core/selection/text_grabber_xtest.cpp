@@ -2,8 +2,11 @@
 #include "core/selection/TextGrabber.h"
 
 #include "DesktopInputLock.h"
+#include "DesktopInput.h"
 #include "GrabberFixtureProgram.h"
+#include "QtPrinters.h"
 #include "TestSupport.h"
+#include "platform/monitors/GlobalKeyMonitor.h"
 #include "platform/preferences/Preferences.h"
 
 #include <QBuffer>
@@ -242,4 +245,65 @@ TEST_F(TextGrabberX, CancellationAnswersAtOnceAndStillUndoesALateCopy)
     EXPECT_LT(out.elapsedMs, 200);
     testsupport::waitFor([] { return false; }, 700);
     EXPECT_EQ(clipboardAs(QStringLiteral("UTF8_STRING")), QByteArray("mine")) << "polls " << grabber.lastPollCount();
+}
+
+// The double Ctrl+C trigger's read: the copy of the user's own press, told from other changes by the X server's
+// time at which the clipboard was taken, against the time of the press as the desktop's key monitor saw it.
+TEST_F(TextGrabberX, TheCopyOfAPressIsToldByItsTime)
+{
+    GlobalKeyMonitor monitor;
+    monitor.setActive(true);
+    ASSERT_TRUE(monitor.isWorking());
+    struct Case {
+        const char *why;
+        int copyDelayMs;     // after the press, in the other program
+        bool markAfterCopy;  // the mark is taken once the copy is in, not as the press is seen
+        qint64 pressShiftMs; // added to the press' time in the mark
+        int polls;           // of the wait; -1: more than none, fewer than all
+    };
+    const Case cases[] = {
+        {"the copy lands 150 ms after the press: awaited", 150, false, 0, -1},
+        {"the copy came before the press reached us: taken at the first look", 0, true, 0, 0},
+        {"a copy stamped before the press is not its copy: the whole bound passes", 150, false, 60000,
+         TextGrabber::kMaxPolls},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.why);
+        offerClipboard(QStringLiteral("UTF8_STRING"), "held before the press");
+        GrabberFixtureProgram app({QStringLiteral("--copy"), QStringLiteral("the copy of the press"),
+                                   QStringLiteral("--delay"), QString::number(c.copyDelayMs)});
+        ASSERT_TRUE(app.waitReady());
+        std::optional<ClipboardMark> mark;
+        quint32 pressTime = 0;
+        QObject guard;
+        QObject::connect(&monitor, &GlobalKeyMonitor::keyPressed, &guard, [&](const GlobalKeyEvent &event) {
+            if (event.key != Qt::Key_C)
+                return;
+            pressTime = event.serverTime + quint32(c.pressShiftMs);
+            if (!c.markAfterCopy)
+                mark = grabber.markClipboard(pressTime);
+        });
+        testsupport::xdotool({QStringLiteral("key"), QStringLiteral("ctrl+c")});
+        if (c.markAfterCopy) {
+            ASSERT_TRUE(testsupport::waitFor([&] {
+                return pressTime && QGuiApplication::clipboard()->text() == QStringLiteral("the copy of the press");
+            }));
+            mark = grabber.markClipboard(pressTime);
+        }
+        ASSERT_TRUE(testsupport::waitFor([&] { return mark.has_value(); }));
+        EXPECT_NE(pressTime, 0u);
+
+        std::optional<std::optional<QString>> text;
+        grabber.copiedText(*mark).then(&context, [&](Result<std::optional<QString>> r) {
+            text = r.ok() ? r.value() : std::nullopt;
+        });
+        ASSERT_TRUE(testsupport::waitFor([&] { return text.has_value(); }, 3000));
+        EXPECT_EQ(*text, QStringLiteral("the copy of the press"));
+        if (c.polls < 0) {
+            EXPECT_GT(grabber.lastPollCount(), 0);
+            EXPECT_LT(grabber.lastPollCount(), TextGrabber::kMaxPolls);
+        } else {
+            EXPECT_EQ(grabber.lastPollCount(), c.polls);
+        }
+    }
 }

@@ -114,6 +114,59 @@ TEST(ApertiumTranslator, WarmPipelineAnswersExactlyLikeTheCommand)
     EXPECT_EQ(translated(translator.translate(kDebian, QStringLiteral("eng-spa"), QString())), QString());
 }
 
+namespace {
+
+// This process' locale variables replaced for the life of the object (unset where the value is null), put back
+// afterwards.
+class ScopedLocale {
+public:
+    explicit ScopedLocale(const QList<std::pair<QByteArray, QByteArray>> &values)
+    {
+        for (const auto &[name, value] : values) {
+            m_saved.append({name, qEnvironmentVariableIsSet(name.constData()) ? std::optional(qgetenv(name.constData()))
+                                                                              : std::nullopt});
+            value.isNull() ? qunsetenv(name.constData()) : qputenv(name.constData(), value);
+        }
+    }
+    ~ScopedLocale()
+    {
+        for (const auto &[name, value] : m_saved)
+            value ? qputenv(name.constData(), *value) : qunsetenv(name.constData());
+    }
+
+private:
+    QList<std::pair<QByteArray, std::optional<QByteArray>>> m_saved;
+};
+
+} // namespace
+
+// A locale the environment names but the system lacks makes `apertium` print nothing and exit 0; the program's
+// own children run under one that exists, whatever the user's environment says.
+TEST(ApertiumTranslator, ALocaleThatIsNotGeneratedDoesNotReachApertium)
+{
+    struct Case {
+        const char *why;
+        QList<std::pair<QByteArray, QByteArray>> environment;
+    };
+    const Case cases[] = {
+        {"LANG names a locale that is not generated",
+         {{"LANG", "xx_XX.UTF-8"}, {"LC_ALL", QByteArray()}, {"LC_CTYPE", QByteArray()}, {"LANGUAGE", "xx"}}},
+        {"LC_ALL and LC_CTYPE name one", {{"LANG", "C.UTF-8"}, {"LC_ALL", "xx_XX.UTF-8"}, {"LC_CTYPE", "xx_XX.UTF-8"}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.why);
+        const ScopedLocale locale(c.environment);
+        ApertiumTranslator translator; // started after the environment changed: its pipeline sees it
+        EXPECT_EQ(translated(translator.translate(kDebian, QStringLiteral("eng-spa"), QStringLiteral("The house is big."))),
+                  QStringLiteral("La casa es grande."))
+            << "the warm pipeline";
+        EXPECT_EQ(translator.runningPipelineCount(), 1) << "the warm pipeline answered, not the command after it";
+        EXPECT_EQ(translated(translator.translateWithCommand(kDebian, QStringLiteral("spa-eng"), QStringLiteral("Buenos días"))),
+                  QStringLiteral("Good morning"))
+            << "the one-shot command";
+    }
+}
+
 TEST(ApertiumTranslator, RequestsOfOnePipelineAreAnsweredInOrder)
 {
     ApertiumTranslator translator;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <optional>
 
 #include <signal.h>
 
@@ -78,4 +79,21 @@ TEST(PackageKitInstaller, AnUnansweredInstallIsBoundedAndItsClientEnds)
     installer.setTimeoutMs(5000);
     const auto done = awaitResult(installer.install(QStringLiteral("apertium-fr-es")));
     ASSERT_TRUE(done && done->ok()) << "an install within the bound succeeds";
+}
+
+// PackageKit's client runs under a locale that exists, whatever the user's environment names.
+TEST(PackageKitInstaller, TheClientRunsUnderALocaleThatExists)
+{
+    const QByteArray saved = qgetenv("LANG");
+    const std::optional<QByteArray> savedLanguage =
+        qEnvironmentVariableIsSet("LANGUAGE") ? std::optional(qgetenv("LANGUAGE")) : std::nullopt;
+    qputenv("LANG", "xx_XX.UTF-8");
+    qputenv("LANGUAGE", "xx");
+    FakePkcon pkcon("[ \"$LC_ALL\" = C.UTF-8 ] && [ \"$LANG\" = C.UTF-8 ] && [ -z \"${LANGUAGE+set}\" ] || exit 3");
+    PackageKitInstaller installer;
+    const auto done = awaitResult(installer.install(QStringLiteral("apertium-fr-es")));
+    qputenv("LANG", saved);
+    savedLanguage ? qputenv("LANGUAGE", *savedLanguage) : qunsetenv("LANGUAGE");
+    ASSERT_TRUE(done);
+    EXPECT_TRUE(done->ok()) << done->error().localizedDescription().toStdString();
 }

@@ -6,10 +6,12 @@
 #include "core/history/TranslationHistoryManager.h"
 #include "core/settings/AppSettings.h"
 #include "core/settings/ShortcutNames.h"
+#include "platform/icons/SymbolIcon.h"
 #include "platform/shortcuts/GlobalShortcuts.h"
 #include "shell/StatusItem.h"
 #include "shell/windows/HostWindow.h"
 
+#include <QImage>
 #include <QMenu>
 
 #include <gtest/gtest.h>
@@ -32,9 +34,14 @@ QStringList describe(const QMenu *menu)
     return lines;
 }
 
+// The submenu the menu's entry opens (a replaced one may wait for its deletion still).
 QMenu *recentMenu(const StatusItem &item)
 {
-    return item.menu()->findChild<QMenu *>(QStringLiteral("recentTranslations"));
+    for (const QAction *action : item.menu()->actions()) {
+        if (action->menu() && action->menu()->objectName() == QLatin1String("recentTranslations"))
+            return action->menu();
+    }
+    return nullptr;
 }
 
 QAction *entryNamed(const QMenu *menu, const QString &text)
@@ -154,4 +161,70 @@ TEST_F(MenuBarTest, BuiltAgainLaterWhenTheHistoryOrAShortcutChanges)
     ASSERT_TRUE(shell.orchestrator().settingsWindow());
     entryNamed(recentMenu(item), QStringLiteral("Show All..."))->trigger();
     EXPECT_TRUE(shell.orchestrator().historyWindow());
+}
+
+namespace {
+
+QImage drawn(const QIcon &icon)
+{
+    return icon.pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+} // namespace
+
+// Each step changes one thing only: the menu must follow it by itself, not ride on another change's rebuild.
+TEST_F(MenuBarTest, FollowsAChangedShortcutAndInterfaceLanguageByItself)
+{
+    StatusItem item;
+    attach(item);
+    processEvents();
+    ASSERT_EQ(describe(item.menu()).value(2), QStringLiteral("Quick Translate\tCtrl+Shift+E"));
+
+    shell.shortcuts().setCombination(quickTranslateShortcutName().name(),
+                                     KeyCombination(Qt::Key_Q, Qt::ControlModifier | Qt::AltModifier));
+    processEvents();
+    EXPECT_EQ(describe(item.menu()).value(2), QStringLiteral("Quick Translate\tCtrl+Alt+Q")) << "a changed shortcut";
+    shell.shortcuts().setCombination(dragTranslateShortcutName().name(), std::nullopt);
+    processEvents();
+    EXPECT_EQ(describe(item.menu()).value(1), QStringLiteral("Drag Translate")) << "a removed shortcut";
+
+    // The interface language is read when the menu is built: a menu built in English opens in Korean.
+    testsupport::setAppLanguage(QStringLiteral("ko"));
+    item.menu()->popup(QPoint(40, 40));
+    processEvents();
+    EXPECT_EQ(describe(item.menu()),
+              (QStringList{"화면 캡처 번역\tAlt+Shift+E", "드래그 번역", "빠른 번역\tCtrl+Alt+Q", "---", "> 최근 번역", "---",
+                           "Quillora 정보", "설정...\tCtrl+,", "---", "종료"}));
+    ASSERT_TRUE(recentMenu(item));
+    EXPECT_EQ(describe(recentMenu(item)), QStringList{"(off) 히스토리 없음"});
+    item.menu()->hide();
+    processEvents();
+    testsupport::clearAppLanguage();
+    item.menu()->popup(QPoint(40, 40));
+    processEvents();
+    EXPECT_EQ(describe(item.menu()).value(0), QStringLiteral("Quillora\tAlt+Shift+E")) << "and back to English";
+    item.menu()->hide();
+}
+
+TEST_F(MenuBarTest, RecentEntriesShowTheirOutcomeSymbolAndOneLineTitles)
+{
+    shell.record(QStringLiteral("a"), QStringLiteral("Tab\there"));
+    shell.record(QStringLiteral("b"), std::nullopt, QStringLiteral("Carriage\rreturn"));
+    shell.record(QStringLiteral("c"), QStringLiteral("Windows\r\nline\u2028separators\u2029too"));
+    StatusItem item;
+    attach(item);
+    ASSERT_TRUE(recentMenu(item));
+    const QList<QAction *> entries = recentMenu(item)->actions();
+    ASSERT_GE(entries.size(), 3);
+
+    // No line break to draw a second line, and no tab, which a menu reads as the start of a shortcut column.
+    const QStringList titles{entries.at(0)->text(), entries.at(1)->text(), entries.at(2)->text()};
+    EXPECT_EQ(titles, (QStringList{"Windows  line separators too", "Carriage return", "Tab here"}));
+
+    const QImage success = drawn(symbolIcon(QStringLiteral("checkmark.circle.fill")));
+    const QImage failure = drawn(symbolIcon(QStringLiteral("xmark.circle.fill")));
+    ASSERT_NE(success, failure);
+    EXPECT_EQ(drawn(entries.at(0)->icon()), success) << "a translation";
+    EXPECT_EQ(drawn(entries.at(1)->icon()), failure) << "a failure";
+    EXPECT_EQ(drawn(entries.at(2)->icon()), success) << "a translation";
 }
