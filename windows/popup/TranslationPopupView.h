@@ -2,6 +2,7 @@
 
 #include "core/pipeline/TranslationState.h"
 
+#include <QHash>
 #include <QWidget>
 
 class PopupCard;
@@ -41,6 +42,9 @@ public:
 
     PopupCard *card() const { return m_card; }
 
+    // The height the card takes besides its content: its padding, the button row and the spacing above it, as
+    // laid out now.
+    double contentOverhead() const;
     // The height the original-text block adds besides its text: the spacing above it, its divider and header
     // and their spacing, as laid out now (the fixed allowance before a result is built).
     double originalHeaderAllowance() const;
@@ -60,6 +64,7 @@ Q_SIGNALS:
 
 protected:
     void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
@@ -74,6 +79,9 @@ private:
     void showOriginalBlock(bool shown, bool animated);
     void applyFonts();
     void updateTextStretch();
+    void updateScrollBar(QTextEdit *area);
+    // PopupText::measuredHeight of the translation (0) or the original (1), remembered per width and font.
+    double measuredHeight(int which, const QString &text, const QFont &font, double width) const;
     double bodySize() const;
 
     TranslationState m_state;
@@ -95,5 +103,7 @@ private:
     QCheckBox *m_showOriginal = nullptr;
     QPushButton *m_copy = nullptr;
     QPushButton *m_close = nullptr;
+    QHBoxLayout *m_buttonRow = nullptr;
+    mutable QHash<QString, double> m_measured;
     QShortcut *m_copyShortcut = nullptr;
 };

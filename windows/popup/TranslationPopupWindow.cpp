@@ -124,7 +124,9 @@ QSizeF TranslationPopupWindow::computePopupSize(const TranslationState &state, b
     const double header = m_view ? m_view->originalHeaderAllowance() : PopupGeometry::kOriginalTextHeader;
     // The low-confidence notice sits above the translation: its row is added so that no line is cut.
     const double notice = m_view && state.result().lowConfidence ? m_view->lowConfidenceAllowance() : 0;
-    return QSizeF(width, PopupGeometry::completedHeight(translated, original, scale, header, notice));
+    // A system font that makes the buttons taller than the usual row takes its room from the texts otherwise.
+    const double overhead = m_view ? m_view->contentOverhead() : PopupGeometry::kContentOverhead;
+    return QSizeF(width, PopupGeometry::completedHeight(translated, original, scale, header, notice, overhead));
 }
 
 std::optional<QRectF> TranslationPopupWindow::screenFrame(const std::optional<ScreenRef> &screen) const
