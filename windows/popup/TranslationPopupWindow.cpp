@@ -6,6 +6,7 @@
 #include "platform/accessibility/AccessibilityPrefs.h"
 #include "platform/screens/Screens.h"
 #include "platform/selection/Clipboard.h"
+#include "platform/x11/AllDesktops.h"
 #include "platform/x11/Compositor.h"
 #include "platform/x11/WindowLevels.h"
 #include "windows/card/BackgroundDrag.h"
@@ -200,6 +201,8 @@ void TranslationPopupWindow::showPopup(const TranslationState &state, const std:
     if (QLayout *layout = m_view->layout())
         layout->activate();
     layoutChildren();
+    // It stays with the user on another workspace, as the quick-translate panel does.
+    AllDesktops::join(this);
 
     show();
     raise();
