@@ -6,6 +6,7 @@
 #include "core/settings/LanguageDisplayName.h"
 #include "core/settings/UiLanguage.h"
 #include "platform/accessibility/AccessibilityPrefs.h"
+#include "platform/accessibility/ScreenReaderAnnouncer.h"
 #include "platform/fonts/ApplicationFonts.h"
 #include "windows/card/CardLabels.h"
 #include "windows/card/PopupCard.h"
@@ -107,6 +108,7 @@ TranslationPopupView::TranslationPopupView(QWidget *parent) : QWidget(parent)
     auto *column = new QVBoxLayout(m_card);
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(12);
+    m_announcer = new ScreenReaderAnnouncer(m_card);
     m_content = new QWidget(m_card);
     m_content->setObjectName(QStringLiteral("content"));
     column->addWidget(m_content, 1);
@@ -209,23 +211,30 @@ void TranslationPopupView::rebuild()
     m_originalArea = nullptr;
     m_measured.clear();
 
+    // What the card shows is also spoken: a screen reader user hears the progress, the result or the failure.
+    QString spoken;
     switch (m_state.kind()) {
     case TranslationState::Kind::Idle:
         new QVBoxLayout(m_content);
         break;
     case TranslationState::Kind::Recognizing:
-        buildProgress(localized(QStringLiteral("Recognizing..."), QStringLiteral("인식 중...")));
+        spoken = localized(QStringLiteral("Recognizing..."), QStringLiteral("인식 중..."));
+        buildProgress(spoken);
         break;
     case TranslationState::Kind::Translating:
-        buildProgress(localized(QStringLiteral("Translating..."), QStringLiteral("번역 중...")));
+        spoken = localized(QStringLiteral("Translating..."), QStringLiteral("번역 중..."));
+        buildProgress(spoken);
         break;
     case TranslationState::Kind::Completed:
+        spoken = PopupText::shownText(m_state.result().translatedText);
         buildResult(m_state.result());
         break;
     case TranslationState::Kind::Failed:
+        spoken = m_state.message();
         buildFailure(m_state.message());
         break;
     }
+    m_announcer->announce(spoken);
     m_content->layout()->setContentsMargins(0, 0, 0, 0);
 
     // A completed result's scroll areas take all the height offered; other cards keep their content's height

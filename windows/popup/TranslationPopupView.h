@@ -12,6 +12,7 @@ class QPushButton;
 class QShortcut;
 class QSpacerItem;
 class QTextEdit;
+class ScreenReaderAnnouncer;
 class QVBoxLayout;
 
 // The content of the result popup: a card showing one pipeline state with its actions (show the original, copy
@@ -41,6 +42,8 @@ public:
     void resetLocalState();
 
     PopupCard *card() const { return m_card; }
+    // Speaks each state the card comes to show: its progress text, the translation or the failure message.
+    ScreenReaderAnnouncer *announcer() const { return m_announcer; }
 
     // The height the card takes besides its content: its padding, the button row and the spacing above it, as
     // laid out now.
@@ -96,6 +99,7 @@ private:
     QSpacerItem *m_topSpace = nullptr;
     QSpacerItem *m_bottomSpace = nullptr;
     PopupCard *m_card = nullptr;
+    ScreenReaderAnnouncer *m_announcer = nullptr;
     QWidget *m_content = nullptr;
     QWidget *m_originalBlock = nullptr;
     QTextEdit *m_translationArea = nullptr;

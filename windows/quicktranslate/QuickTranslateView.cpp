@@ -7,6 +7,7 @@
 #include "core/settings/SupportedLanguage.h"
 #include "core/settings/UiLanguage.h"
 #include "platform/accessibility/AccessibilityPrefs.h"
+#include "platform/accessibility/ScreenReaderAnnouncer.h"
 #include "platform/fonts/ApplicationFonts.h"
 #include "platform/icons/SymbolIcon.h"
 #include "windows/card/CardLabels.h"
@@ -102,6 +103,7 @@ QuickTranslateView::QuickTranslateView(TranslationCoordinator *coordinator, Quic
     m_card = new PopupCard(this);
     m_card->setObjectName(QStringLiteral("card"));
     outer->addWidget(m_card);
+    m_announcer = new ScreenReaderAnnouncer(m_card);
 
     auto *column = new QVBoxLayout(m_card);
     column->setContentsMargins(0, 0, 0, 0);
@@ -253,6 +255,7 @@ void QuickTranslateView::rebuildResult()
         row->addStretch(1);
         layout->addLayout(row);
         layout->addStretch(1);
+        m_announcer->announce(text);
         break;
     }
     case TranslationState::Kind::Completed: {
@@ -271,6 +274,7 @@ void QuickTranslateView::rebuildResult()
         text->setAccessibleDescription(state.result().translatedText);
         text->setProperty(kPopupFontRole, true);
         layout->addWidget(text, 1);
+        m_announcer->announce(state.result().translatedText);
         break;
     }
     case TranslationState::Kind::Failed: {
@@ -291,6 +295,7 @@ void QuickTranslateView::rebuildResult()
         message->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         layout->addWidget(message);
         layout->addStretch(1);
+        m_announcer->announce(state.message());
         break;
     }
     }

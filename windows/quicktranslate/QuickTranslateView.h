@@ -13,6 +13,7 @@ class QLabel;
 class QPlainTextEdit;
 class QToolButton;
 class QVBoxLayout;
+class ScreenReaderAnnouncer;
 class TranslationCoordinator;
 
 // The content of the quick-translate panel: a card with the source and target pickers and the swap button, an
@@ -53,6 +54,8 @@ public:
     QWidget *resultArea() const { return m_resultArea; }
     QWidget *footer() const { return m_footer; }
     PopupCard *card() const { return m_card; }
+    // Speaks "Translating...", the translation or the failure message as the result area comes to show it.
+    ScreenReaderAnnouncer *announcer() const { return m_announcer; }
 
 Q_SIGNALS:
     void didCopyResultChanged();
@@ -86,6 +89,7 @@ private:
     QTimer m_copyFeedbackTimer;
 
     PopupCard *m_card = nullptr;
+    ScreenReaderAnnouncer *m_announcer = nullptr;
     QComboBox *m_sourcePicker = nullptr;
     QComboBox *m_targetPicker = nullptr;
     QToolButton *m_swapButton = nullptr;
