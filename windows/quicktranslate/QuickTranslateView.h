@@ -33,7 +33,9 @@ public:
                        QWidget *parent = nullptr);
     ~QuickTranslateView() override;
 
-    // Return: translates the editor's text, trimmed at both ends; blank text changes nothing.
+    // Return: translates the editor's text, trimmed at both ends; blank text changes nothing. A text past the
+    // panel's bound (QuickTranslateLimits) is not sent: the result area says so until the next state. A paste
+    // or drop past the bound leaves the editor as it was and says so too.
     void quickTranslateSubmit();
     // Ctrl+Shift+C: copies a completed translation; otherwise nothing.
     void copyQuickTranslateResult();
@@ -69,6 +71,8 @@ private:
     void buildWorkArea(QVBoxLayout *column);
     void buildFooter(QVBoxLayout *column);
     void rebuildResult();
+    // Shows `message` in the result area in place of the state, until the coordinator's state changes.
+    void showNotice(const QString &message);
     void rebuildFooter();
     void applyFonts();
     void selectCodes();
@@ -85,6 +89,7 @@ private:
     QString m_targetLanguageCode;
     bool m_didCopyResult = false;
     bool m_footerStale = false;
+    QString m_notice;
     TaskHandle m_autoCopyTask;
     QTimer m_copyFeedbackTimer;
 
