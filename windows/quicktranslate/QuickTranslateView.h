@@ -47,6 +47,8 @@ public:
     QString sourceLanguageCode() const { return m_sourceLanguageCode; }
     QString targetLanguageCode() const { return m_targetLanguageCode; }
     bool didCopyResult() const { return m_didCopyResult; }
+    // The time "Copied" still shows, in ms: -1 when it does not.
+    int copyFeedbackRemainingMs() const { return m_copyFeedbackTimer.remainingTime(); }
     bool isWatching() const { return !m_autoCopyTask.isNull(); }
 
     QPlainTextEdit *editor() const { return m_editor; }
