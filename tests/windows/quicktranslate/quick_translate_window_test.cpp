@@ -227,13 +227,16 @@ TEST_F(QuickPanelTest, CopiedEndsWithTheShowingAndEachCopyRestartsIt)
     EXPECT_TRUE(view()->footer()->findChild<QWidget *>(QStringLiteral("copiedFeedback")));
 
     // A copy while "Copied" shows starts its time again: from 0.4 s, not from what was left.
-    ASSERT_TRUE(testsupport::waitFor([&] { return view()->copyFeedbackRemainingMs() < 250; }, 2000));
+    ASSERT_TRUE(testsupport::waitFor(
+        [&] { return view()->copyFeedbackRemainingMs() >= 0 && view()->copyFeedbackRemainingMs() < 250; }, 2000));
     const int left = view()->copyFeedbackRemainingMs();
+    ASSERT_TRUE(view()->didCopyResult());
     press(Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(copied.size(), 2);
     EXPECT_TRUE(view()->didCopyResult());
     EXPECT_GT(view()->copyFeedbackRemainingMs(), std::max(left, 300)) << "the second copy kept the first one's end";
-    EXPECT_LE(view()->copyFeedbackRemainingMs(), QuickTranslateView::kCopyFeedbackMs);
+    // A coarse timer may end up to 5% late.
+    EXPECT_LE(view()->copyFeedbackRemainingMs(), QuickTranslateView::kCopyFeedbackMs * 21 / 20 + 1);
 
     // Closed by the window manager while "Copied" shows, then opened again: the same content, the hint.
     QWidget *const shownView = view();
