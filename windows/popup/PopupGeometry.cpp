@@ -54,10 +54,10 @@ double failedHeight(bool isAutoDetectFailure, double scale)
 }
 
 double completedHeight(double translatedTextHeight, std::optional<double> originalTextHeight, double scale,
-                       double originalHeader, double notice)
+                       double originalHeader, double notice, double overhead)
 {
-    double height = std::min(kMaxTranslatedHeight * scale, std::ceil(translatedTextHeight)) + kContentOverhead
-        + std::ceil(notice);
+    double height = std::min(kMaxTranslatedHeight * scale, std::ceil(translatedTextHeight))
+        + std::max(kContentOverhead, std::ceil(overhead)) + std::ceil(notice);
     if (originalTextHeight)
         height += std::min(kMaxOriginalHeight * scale, std::ceil(*originalTextHeight)) + std::ceil(originalHeader);
     return std::min(kMaxTotalHeight, std::max(height, 100 * scale));

@@ -45,9 +45,11 @@ double progressHeight(double scale);
 double failedHeight(bool isAutoDetectFailure, double scale);
 // A completed result from its measured text heights (rounded up here); the original's only when it is shown,
 // with the height its block adds besides the text (the layout's own, 30 when it is not known); `notice` is the
-// height of the low-confidence notice above the translation (0 without it).
+// height of the low-confidence notice above the translation (0 without it); `overhead` is what the card takes
+// besides its content as laid out, counted as 84 when it is smaller.
 double completedHeight(double translatedTextHeight, std::optional<double> originalTextHeight, double scale,
-                       double originalHeader = kOriginalTextHeader, double notice = 0);
+                       double originalHeader = kOriginalTextHeader, double notice = 0,
+                       double overhead = kContentOverhead);
 
 // Top-left of a new popup: 8 below the selection; 8 above it when the bottom would pass the screen's bottom
 // edge; then moved 8 inside a screen edge it would cross on the right, or to 8 inside when it starts left of it

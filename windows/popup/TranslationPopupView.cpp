@@ -6,6 +6,7 @@
 #include "core/settings/LanguageDisplayName.h"
 #include "core/settings/UiLanguage.h"
 #include "platform/accessibility/AccessibilityPrefs.h"
+#include "platform/accessibility/ScreenReaderAnnouncer.h"
 #include "platform/fonts/ApplicationFonts.h"
 #include "windows/card/CardLabels.h"
 #include "windows/card/PopupCard.h"
@@ -107,6 +108,7 @@ TranslationPopupView::TranslationPopupView(QWidget *parent) : QWidget(parent)
     auto *column = new QVBoxLayout(m_card);
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(12);
+    m_announcer = new ScreenReaderAnnouncer(m_card);
     m_content = new QWidget(m_card);
     m_content->setObjectName(QStringLiteral("content"));
     column->addWidget(m_content, 1);
@@ -126,6 +128,7 @@ TranslationPopupView::TranslationPopupView(QWidget *parent) : QWidget(parent)
     buttons->addWidget(m_copy);
     buttons->addWidget(m_close);
     column->addLayout(buttons);
+    m_buttonRow = buttons;
 
     connect(m_showOriginal, &QCheckBox::toggled, this, &TranslationPopupView::setShowingOriginal);
     connect(m_copy, &QPushButton::clicked, this, &TranslationPopupView::copyTranslation);
@@ -206,24 +209,32 @@ void TranslationPopupView::rebuild()
     m_originalBlock = nullptr;
     m_translationArea = nullptr;
     m_originalArea = nullptr;
+    m_measured.clear();
 
+    // What the card shows is also spoken: a screen reader user hears the progress, the result or the failure.
+    QString spoken;
     switch (m_state.kind()) {
     case TranslationState::Kind::Idle:
         new QVBoxLayout(m_content);
         break;
     case TranslationState::Kind::Recognizing:
-        buildProgress(localized(QStringLiteral("Recognizing..."), QStringLiteral("인식 중...")));
+        spoken = localized(QStringLiteral("Recognizing..."), QStringLiteral("인식 중..."));
+        buildProgress(spoken);
         break;
     case TranslationState::Kind::Translating:
-        buildProgress(localized(QStringLiteral("Translating..."), QStringLiteral("번역 중...")));
+        spoken = localized(QStringLiteral("Translating..."), QStringLiteral("번역 중..."));
+        buildProgress(spoken);
         break;
     case TranslationState::Kind::Completed:
+        spoken = PopupText::shownText(m_state.result().translatedText);
         buildResult(m_state.result());
         break;
     case TranslationState::Kind::Failed:
+        spoken = m_state.message();
         buildFailure(m_state.message());
         break;
     }
+    m_announcer->announce(spoken);
     m_content->layout()->setContentsMargins(0, 0, 0, 0);
 
     // A completed result's scroll areas take all the height offered; other cards keep their content's height
@@ -279,6 +290,7 @@ void TranslationPopupView::buildResult(const TranslationResult &result)
     // Both text areas share the height by what their texts need (updateTextStretch), not by their size hints.
     translation->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
     m_translationArea = translation;
+    translation->installEventFilter(this);
     translation->setAccessibleName(localized(QStringLiteral("Translation"), QStringLiteral("번역문")));
     translation->setAccessibleDescription(PopupText::shownText(result.translatedText));
     setFontRole(translation, 0);
@@ -313,6 +325,7 @@ void TranslationPopupView::buildResult(const TranslationResult &result)
     QTextEdit *original = textArea(result.sourceText, m_originalBlock);
     original->setObjectName(QStringLiteral("sourceText"));
     m_originalArea = original;
+    original->installEventFilter(this);
     setFontRole(original, 0);
     CardLabels::useColor(original, secondaryColor(palette()));
     block->addWidget(original, 1);
@@ -434,7 +447,9 @@ void TranslationPopupView::applyFonts()
         widget->setFont(font);
         if (auto *area = qobject_cast<QTextEdit *>(widget))
             PopupText::configureDocument(*area->document(), font);
-    }    updateTextStretch();
+    }
+    m_measured.clear();
+    updateTextStretch();
 }
 
 double TranslationPopupView::lowConfidenceAllowance() const
@@ -444,6 +459,17 @@ double TranslationPopupView::lowConfidenceAllowance() const
     if (!notice || !column || !m_state.isCompleted())
         return 0;
     return notice->sizeHint().height() + column->spacing();
+}
+
+double TranslationPopupView::contentOverhead() const
+{
+    // The card's padding, the spacing above the button row and the row itself.
+    const QLayout *column = m_card->layout();
+    if (!column || !m_buttonRow)
+        return PopupGeometry::kContentOverhead;
+    const QMargins margins = column->contentsMargins();
+    const auto *box = qobject_cast<const QBoxLayout *>(column);
+    return margins.top() + margins.bottom() + (box ? box->spacing() : 0) + m_buttonRow->sizeHint().height();
 }
 
 double TranslationPopupView::originalHeaderAllowance() const
@@ -468,8 +494,41 @@ double TranslationPopupView::originalHeaderAllowance() const
     return columnSpacing + chrome;
 }
 
+double TranslationPopupView::measuredHeight(int which, const QString &text, const QFont &font, double width) const
+{
+    // Each resize of an animated frame asks again for the same few widths: a long text is laid out once for each.
+    const QString key = QStringLiteral("%1|%2|%3").arg(which).arg(width).arg(font.key());
+    const auto found = m_measured.constFind(key);
+    if (found != m_measured.constEnd())
+        return *found;
+    if (m_measured.size() > 64)
+        m_measured.clear();
+    const double height = PopupText::measuredHeight(text, font, width);
+    m_measured.insert(key, height);
+    return height;
+}
+
+void TranslationPopupView::updateScrollBar(QTextEdit *area)
+{
+    if (!area || !m_state.isCompleted())
+        return;
+    // A text that fits its area at the area's whole width never has a scroll bar. Left to itself, a bar that
+    // appeared while the area was small (the popup growing, the original fading in) narrows the text, which
+    // then wraps onto one more line and keeps the bar when the area has reached the height the text needs.
+    const bool original = area == m_originalArea;
+    const QString &text = original ? m_state.result().sourceText : m_state.result().translatedText;
+    const QRect box = area->contentsRect();
+    const bool fits = box.width() > 0
+        && measuredHeight(original ? 1 : 0, text, area->document()->defaultFont(), box.width()) <= box.height();
+    const Qt::ScrollBarPolicy policy = fits ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded;
+    if (area->verticalScrollBarPolicy() != policy)
+        area->setVerticalScrollBarPolicy(policy);
+}
+
 void TranslationPopupView::updateTextStretch()
 {
+    updateScrollBar(m_translationArea);
+    updateScrollBar(m_originalArea);
     auto *column = qobject_cast<QVBoxLayout *>(m_content->layout());
     if (!column || !m_translationArea || !m_originalBlock)
         return;
@@ -477,13 +536,20 @@ void TranslationPopupView::updateTextStretch()
     const double textWidth = std::max(1, width() - int(PopupGeometry::kContentPaddingTotal));
     const QFont font = m_translationArea->font();
     const double translated = std::min(PopupGeometry::kMaxTranslatedHeight * scale,
-                                       PopupText::measuredHeight(m_state.result().translatedText, font, textWidth));
+                                       measuredHeight(0, m_state.result().translatedText, font, textWidth));
     const double original = std::min(PopupGeometry::kMaxOriginalHeight * scale,
-                                     PopupText::measuredHeight(m_state.result().sourceText, font, textWidth));
+                                     measuredHeight(1, m_state.result().sourceText, font, textWidth));
     const int columnSpacing = column->spacing();
     column->setStretch(column->indexOf(m_translationArea), std::max(1, int(translated)));
     column->setStretch(column->indexOf(m_originalBlock),
                        std::max(1, int(original + originalHeaderAllowance() - columnSpacing)));
+}
+
+bool TranslationPopupView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Resize && (watched == m_translationArea || watched == m_originalArea))
+        updateScrollBar(static_cast<QTextEdit *>(watched));
+    return QWidget::eventFilter(watched, event);
 }
 
 void TranslationPopupView::resizeEvent(QResizeEvent *event)

@@ -2,6 +2,7 @@
 
 #include "core/pipeline/TranslationState.h"
 
+#include <QHash>
 #include <QWidget>
 
 class PopupCard;
@@ -11,6 +12,7 @@ class QPushButton;
 class QShortcut;
 class QSpacerItem;
 class QTextEdit;
+class ScreenReaderAnnouncer;
 class QVBoxLayout;
 
 // The content of the result popup: a card showing one pipeline state with its actions (show the original, copy
@@ -40,7 +42,12 @@ public:
     void resetLocalState();
 
     PopupCard *card() const { return m_card; }
+    // Speaks each state the card comes to show: its progress text, the translation or the failure message.
+    ScreenReaderAnnouncer *announcer() const { return m_announcer; }
 
+    // The height the card takes besides its content: its padding, the button row and the spacing above it, as
+    // laid out now.
+    double contentOverhead() const;
     // The height the original-text block adds besides its text: the spacing above it, its divider and header
     // and their spacing, as laid out now (the fixed allowance before a result is built).
     double originalHeaderAllowance() const;
@@ -60,6 +67,7 @@ Q_SIGNALS:
 
 protected:
     void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
@@ -74,6 +82,9 @@ private:
     void showOriginalBlock(bool shown, bool animated);
     void applyFonts();
     void updateTextStretch();
+    void updateScrollBar(QTextEdit *area);
+    // PopupText::measuredHeight of the translation (0) or the original (1), remembered per width and font.
+    double measuredHeight(int which, const QString &text, const QFont &font, double width) const;
     double bodySize() const;
 
     TranslationState m_state;
@@ -88,6 +99,7 @@ private:
     QSpacerItem *m_topSpace = nullptr;
     QSpacerItem *m_bottomSpace = nullptr;
     PopupCard *m_card = nullptr;
+    ScreenReaderAnnouncer *m_announcer = nullptr;
     QWidget *m_content = nullptr;
     QWidget *m_originalBlock = nullptr;
     QTextEdit *m_translationArea = nullptr;
@@ -95,5 +107,7 @@ private:
     QCheckBox *m_showOriginal = nullptr;
     QPushButton *m_copy = nullptr;
     QPushButton *m_close = nullptr;
+    QHBoxLayout *m_buttonRow = nullptr;
+    mutable QHash<QString, double> m_measured;
     QShortcut *m_copyShortcut = nullptr;
 };

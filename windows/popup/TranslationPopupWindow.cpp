@@ -6,6 +6,7 @@
 #include "platform/accessibility/AccessibilityPrefs.h"
 #include "platform/screens/Screens.h"
 #include "platform/selection/Clipboard.h"
+#include "platform/x11/AllDesktops.h"
 #include "platform/x11/Compositor.h"
 #include "platform/x11/WindowLevels.h"
 #include "windows/card/BackgroundDrag.h"
@@ -124,7 +125,9 @@ QSizeF TranslationPopupWindow::computePopupSize(const TranslationState &state, b
     const double header = m_view ? m_view->originalHeaderAllowance() : PopupGeometry::kOriginalTextHeader;
     // The low-confidence notice sits above the translation: its row is added so that no line is cut.
     const double notice = m_view && state.result().lowConfidence ? m_view->lowConfidenceAllowance() : 0;
-    return QSizeF(width, PopupGeometry::completedHeight(translated, original, scale, header, notice));
+    // A system font that makes the buttons taller than the usual row takes its room from the texts otherwise.
+    const double overhead = m_view ? m_view->contentOverhead() : PopupGeometry::kContentOverhead;
+    return QSizeF(width, PopupGeometry::completedHeight(translated, original, scale, header, notice, overhead));
 }
 
 std::optional<QRectF> TranslationPopupWindow::screenFrame(const std::optional<ScreenRef> &screen) const
@@ -198,6 +201,8 @@ void TranslationPopupWindow::showPopup(const TranslationState &state, const std:
     if (QLayout *layout = m_view->layout())
         layout->activate();
     layoutChildren();
+    // It stays with the user on another workspace, as the quick-translate panel does.
+    AllDesktops::join(this);
 
     show();
     raise();

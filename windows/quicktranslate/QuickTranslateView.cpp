@@ -7,6 +7,7 @@
 #include "core/settings/SupportedLanguage.h"
 #include "core/settings/UiLanguage.h"
 #include "platform/accessibility/AccessibilityPrefs.h"
+#include "platform/accessibility/ScreenReaderAnnouncer.h"
 #include "platform/fonts/ApplicationFonts.h"
 #include "platform/icons/SymbolIcon.h"
 #include "windows/card/CardLabels.h"
@@ -14,6 +15,8 @@
 #include "windows/card/ProgressSpinner.h"
 #include "windows/pickers/LanguageOptionRow.h"
 #include "windows/popup/PopupGeometry.h"
+#include "windows/quicktranslate/QuickTranslateEditor.h"
+#include "windows/quicktranslate/QuickTranslateLimits.h"
 
 #include <QComboBox>
 #include <QEasingCurve>
@@ -102,6 +105,7 @@ QuickTranslateView::QuickTranslateView(TranslationCoordinator *coordinator, Quic
     m_card = new PopupCard(this);
     m_card->setObjectName(QStringLiteral("card"));
     outer->addWidget(m_card);
+    m_announcer = new ScreenReaderAnnouncer(m_card);
 
     auto *column = new QVBoxLayout(m_card);
     column->setContentsMargins(0, 0, 0, 0);
@@ -115,7 +119,10 @@ QuickTranslateView::QuickTranslateView(TranslationCoordinator *coordinator, Quic
     m_copyFeedbackTimer.setSingleShot(true);
     m_copyFeedbackTimer.setInterval(kCopyFeedbackMs);
     connect(&m_copyFeedbackTimer, &QTimer::timeout, this, [this] { setDidCopyResult(false); });
-    connect(m_coordinator, &TranslationCoordinator::stateChanged, this, &QuickTranslateView::rebuildResult);
+    connect(m_coordinator, &TranslationCoordinator::stateChanged, this, [this] {
+        m_notice.clear(); // the newest news shows
+        rebuildResult();
+    });
 
     rebuildResult();
     rebuildFooter();
@@ -185,7 +192,10 @@ void QuickTranslateView::buildWorkArea(QVBoxLayout *column)
     auto *editorBox = new QWidget(work);
     auto *editorLayout = new QVBoxLayout(editorBox);
     editorLayout->setContentsMargins(12, 4, 12, 4);
-    m_editor = new QPlainTextEdit(editorBox);
+    auto *editor = new QuickTranslateEditor(editorBox);
+    connect(editor, &QuickTranslateEditor::insertRefused, this,
+            [this](qsizetype characters) { showNotice(QuickTranslateLimits::pasteTooLongMessage(characters)); });
+    m_editor = editor;
     m_editor->setObjectName(QStringLiteral("editor"));
     m_editor->setFrameShape(QFrame::NoFrame);
     m_editor->viewport()->setAutoFillBackground(false);
@@ -221,7 +231,7 @@ void QuickTranslateView::rebuildResult()
     clearLayoutOf(m_resultArea);
     auto *layout = new QVBoxLayout(m_resultArea);
     layout->setContentsMargins(12, 4, 12, 4);
-    const TranslationState &state = m_coordinator->state();
+    const TranslationState state = m_notice.isEmpty() ? m_coordinator->state() : TranslationState::failed(m_notice);
     switch (state.kind()) {
     case TranslationState::Kind::Idle: {
         QLabel *idle = CardLabels::plain(
@@ -253,6 +263,7 @@ void QuickTranslateView::rebuildResult()
         row->addStretch(1);
         layout->addLayout(row);
         layout->addStretch(1);
+        m_announcer->announce(text);
         break;
     }
     case TranslationState::Kind::Completed: {
@@ -271,6 +282,7 @@ void QuickTranslateView::rebuildResult()
         text->setAccessibleDescription(state.result().translatedText);
         text->setProperty(kPopupFontRole, true);
         layout->addWidget(text, 1);
+        m_announcer->announce(state.result().translatedText);
         break;
     }
     case TranslationState::Kind::Failed: {
@@ -291,6 +303,7 @@ void QuickTranslateView::rebuildResult()
         message->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         layout->addWidget(message);
         layout->addStretch(1);
+        m_announcer->announce(state.message());
         break;
     }
     }
@@ -379,11 +392,23 @@ QString QuickTranslateView::inputText() const
     return m_editor->toPlainText();
 }
 
+void QuickTranslateView::showNotice(const QString &message)
+{
+    m_notice = message;
+    rebuildResult();
+}
+
 void QuickTranslateView::quickTranslateSubmit()
 {
     const QString text = inputText().trimmed();
     if (text.isEmpty())
         return;
+    // Past the bound no engine takes the text: it is not sent (nor recorded), and the result area says why.
+    const qsizetype characters = QuickTranslateLimits::characterCount(text);
+    if (characters > QuickTranslateLimits::kMaxRequestCharacters) {
+        showNotice(QuickTranslateLimits::tooLongMessage(characters));
+        return;
+    }
     m_coordinator->setSourceLanguage(m_sourceLanguageCode == kAuto
                                          ? std::nullopt
                                          : std::optional<Language>(Language::fromIdentifier(m_sourceLanguageCode)));

@@ -13,6 +13,7 @@ class QLabel;
 class QPlainTextEdit;
 class QToolButton;
 class QVBoxLayout;
+class ScreenReaderAnnouncer;
 class TranslationCoordinator;
 
 // The content of the quick-translate panel: a card with the source and target pickers and the swap button, an
@@ -32,7 +33,9 @@ public:
                        QWidget *parent = nullptr);
     ~QuickTranslateView() override;
 
-    // Return: translates the editor's text, trimmed at both ends; blank text changes nothing.
+    // Return: translates the editor's text, trimmed at both ends; blank text changes nothing. A text past the
+    // panel's bound (QuickTranslateLimits) is not sent: the result area says so until the next state. A paste
+    // or drop past the bound leaves the editor as it was and says so too.
     void quickTranslateSubmit();
     // Ctrl+Shift+C: copies a completed translation; otherwise nothing.
     void copyQuickTranslateResult();
@@ -44,6 +47,8 @@ public:
     QString sourceLanguageCode() const { return m_sourceLanguageCode; }
     QString targetLanguageCode() const { return m_targetLanguageCode; }
     bool didCopyResult() const { return m_didCopyResult; }
+    // The time "Copied" still shows, in ms: -1 when it does not.
+    int copyFeedbackRemainingMs() const { return m_copyFeedbackTimer.remainingTime(); }
     bool isWatching() const { return !m_autoCopyTask.isNull(); }
 
     QPlainTextEdit *editor() const { return m_editor; }
@@ -53,6 +58,8 @@ public:
     QWidget *resultArea() const { return m_resultArea; }
     QWidget *footer() const { return m_footer; }
     PopupCard *card() const { return m_card; }
+    // Speaks "Translating...", the translation or the failure message as the result area comes to show it.
+    ScreenReaderAnnouncer *announcer() const { return m_announcer; }
 
 Q_SIGNALS:
     void didCopyResultChanged();
@@ -66,6 +73,8 @@ private:
     void buildWorkArea(QVBoxLayout *column);
     void buildFooter(QVBoxLayout *column);
     void rebuildResult();
+    // Shows `message` in the result area in place of the state, until the coordinator's state changes.
+    void showNotice(const QString &message);
     void rebuildFooter();
     void applyFonts();
     void selectCodes();
@@ -82,10 +91,12 @@ private:
     QString m_targetLanguageCode;
     bool m_didCopyResult = false;
     bool m_footerStale = false;
+    QString m_notice;
     TaskHandle m_autoCopyTask;
     QTimer m_copyFeedbackTimer;
 
     PopupCard *m_card = nullptr;
+    ScreenReaderAnnouncer *m_announcer = nullptr;
     QComboBox *m_sourcePicker = nullptr;
     QComboBox *m_targetPicker = nullptr;
     QToolButton *m_swapButton = nullptr;

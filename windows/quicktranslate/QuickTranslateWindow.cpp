@@ -4,6 +4,7 @@
 #include "core/settings/AppSettings.h"
 #include "core/settings/Language.h"
 #include "platform/screens/Screens.h"
+#include "platform/x11/AllDesktops.h"
 #include "platform/x11/Compositor.h"
 #include "platform/x11/WindowLevels.h"
 #include "windows/card/BackgroundDrag.h"
@@ -114,6 +115,8 @@ void QuickTranslateWindow::openQuickTranslate()
     create();
     setGeometry(QuickTranslateGeometry::windowFrame(origin, cardSize, m_shadowMargins));
     updateShape();
+    // On every workspace: one press of the shortcut on another workspace dismisses the panel the user sees.
+    AllDesktops::join(this);
     show();
     raise();
     activateWindow();

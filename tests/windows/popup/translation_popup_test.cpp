@@ -279,3 +279,97 @@ TEST(ProgramMoves, LateNoticesOfProgramMovesAreKnownForOneSecond)
     for (const auto &c : cases)
         EXPECT_EQ(moves.contains(c.position, c.at), c.known) << c.position.x() << "," << c.position.y() << " at " << c.at;
 }
+
+// "Show Original" on short texts: every text that fits the popup's maximum heights shows whole, without a scroll
+// range, whatever the popup font size and the script, with the original shown at once or faded in while the
+// popup grows. A scroll bar that appeared while the areas were small must not stay and cut a line.
+namespace {
+
+struct ShortTexts {
+    const char *name;
+    QString translated;
+    QString source;
+};
+
+const ShortTexts kShortTexts[] = {
+    {"one line each, English from Spanish", QStringLiteral("Good morning"), QStringLiteral("Buenos días")},
+    {"two Spanish lines under one English line", QStringLiteral("The meeting starts at ten."),
+     QStringLiteral("La reunión empieza a las diez.\n¿Vienes con nosotros?")},
+    {"two English lines, two Spanish lines", QStringLiteral("Where is the station?\nTurn left at the bridge."),
+     QStringLiteral("¿Dónde está la estación?\nGire a la izquierda en el puente.")},
+    {"three lines each", QStringLiteral("First line\nSecond line\nThird line"),
+     QStringLiteral("Primera línea\nSegunda línea\nTercera línea")},
+    {"Spanish from English, accents and descenders", QStringLiteral("Señor, ¿qué pasó ayer?\nÑandú y pingüino"),
+     QStringLiteral("Sir, what happened yesterday?\nRhea and penguin")},
+    {"a line that wraps", QStringLiteral("Una traducción algo más larga que ocupa más de una línea del recuadro."),
+     QStringLiteral("A somewhat longer translation that takes more than one line of the card.")},
+};
+
+void expectWholeWithOriginal(const ShortTexts &t, double size, const ScreenRef &screen, bool animated)
+{
+    SCOPED_TRACE(std::string(t.name) + " at " + std::to_string(size) + (animated ? ", animated" : ""));
+    AccessibilityPrefs::setReduceMotionOverride(!animated);
+    TranslationResult result;
+    result.translatedText = t.translated;
+    result.sourceText = t.source;
+    result.sourceLanguage = Language::fromIdentifier(QStringLiteral("es"));
+    TranslationPopupWindow popup;
+    popup.showPopup(TranslationState::completed(result), screen, QRectF(100, 100, 200, 50));
+    auto *showOriginal = popup.view()->findChild<QCheckBox *>(QStringLiteral("showOriginal"));
+    QTest::mouseClick(showOriginal, Qt::LeftButton, {}, QPoint(4, showOriginal->height() / 2));
+    ASSERT_TRUE(popup.isShowingOriginal());
+    ASSERT_TRUE(testsupport::waitFor([&] { return !popup.isUpdatingPosition(); }));
+    testsupport::processEvents();
+    const double scale = size / 13;
+    const QFont font = FontManager::shared()->popupNSFont(size);
+    const double textWidth = popup.frame().width() - 32;
+    const double translatedNeed = PopupText::measuredHeight(t.translated, font, textWidth);
+    const double sourceNeed = PopupText::measuredHeight(t.source, font, textWidth);
+    ASSERT_LE(translatedNeed, 300 * scale) << "the case fits the maximum";
+    ASSERT_LE(sourceNeed, 200 * scale) << "the case fits the maximum";
+    ASSERT_LT(popup.frame().height(), 600) << "the case fits the maximum";
+    auto *translatedText = popup.view()->findChild<QTextEdit *>(QStringLiteral("translatedText"));
+    auto *sourceText = popup.view()->findChild<QTextEdit *>(QStringLiteral("sourceText"));
+    ASSERT_TRUE(translatedText && sourceText);
+    EXPECT_EQ(translatedText->verticalScrollBar()->maximum(), 0)
+        << "the translation scrolls: " << translatedText->viewport()->height() << " for " << translatedNeed;
+    EXPECT_EQ(sourceText->verticalScrollBar()->maximum(), 0)
+        << "the original scrolls: " << sourceText->viewport()->height() << " for " << sourceNeed;
+    EXPECT_GE(translatedText->viewport()->height(), translatedNeed);
+    EXPECT_GE(sourceText->viewport()->height(), sourceNeed);
+    EXPECT_EQ(translatedText->viewport()->width(), textWidth) << "the text keeps the card's whole width";
+    EXPECT_EQ(sourceText->viewport()->width(), textWidth);
+}
+
+} // namespace
+
+TEST_F(TranslationPopupTest, ShortTextsShowWholeWithTheOriginal)
+{
+    for (const double size : {9.0, 11.0, 13.0, 16.0, 20.0, 24.0}) {
+        AppSettings::shared().setPopupFontSize(size);
+        for (const ShortTexts &t : kShortTexts)
+            expectWholeWithOriginal(t, size, m_screen, false);
+    }
+    for (const double size : {13.0, 20.0}) {
+        AppSettings::shared().setPopupFontSize(size);
+        for (const ShortTexts &t : kShortTexts)
+            expectWholeWithOriginal(t, size, m_screen, true);
+    }
+    AppSettings::shared().setPopupFontSize(13);
+}
+
+TEST_F(TranslationPopupTest, ALargeSystemFontMakesRoomForTallerButtons)
+{
+    // The buttons follow the system font; the texts, the popup font. Taller buttons take no line from a text.
+    const QFont systemFont = QApplication::font();
+    QFont large = systemFont;
+    large.setPixelSize(30);
+    QApplication::setFont(large);
+    AppSettings::shared().setPopupFontSize(13);
+    TranslationPopupWindow probe;
+    probe.showPopup(TranslationState::completed(TranslationResult{}), m_screen, QRectF(100, 100, 200, 50));
+    EXPECT_GT(probe.view()->contentOverhead(), 84) << "the case needs a button row taller than the usual";
+    for (const ShortTexts &t : kShortTexts)
+        expectWholeWithOriginal(t, 13, m_screen, false);
+    QApplication::setFont(systemFont);
+}

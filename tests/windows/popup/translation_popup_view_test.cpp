@@ -258,3 +258,4 @@ TEST_F(PopupViewTest, OpenSettingsCallsTheShellAndKeepsThePopup)
     EXPECT_EQ(popup.view()->findChild<QPushButton *>(QStringLiteral("openSettings")), nullptr)
         << "nothing to open the settings with";
 }
+

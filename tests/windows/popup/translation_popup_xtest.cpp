@@ -55,6 +55,16 @@ QImage grabScreen()
     return QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
 }
 
+// What xprop reads of one property of the window, e.g. "_NET_WM_DESKTOP(CARDINAL) = 4294967295".
+QString windowProperty(WId window, const char *name)
+{
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window), QString::fromLatin1(name)});
+    if (!xprop.waitForFinished(10000))
+        return QStringLiteral("<xprop did not answer>");
+    return QString::fromUtf8(xprop.readAllStandardOutput()).trimmed();
+}
+
 TranslationState completedState()
 {
     TranslationResult result;
@@ -112,6 +122,9 @@ TEST_P(PopupOnX11, CompletedCardLook)
     ASSERT_TRUE(testsupport::waitFor([&] { return popup.windowHandle()->isExposed(); }));
     const QRect frame = popup.frame().toRect();
     ASSERT_EQ(frame.topLeft(), QPoint(120, 128));
+    // On every workspace, as the quick-translate panel.
+    EXPECT_EQ(windowProperty(popup.winId(), "_NET_WM_DESKTOP"), QStringLiteral("_NET_WM_DESKTOP(CARDINAL) = 4294967295"));
+    EXPECT_TRUE(windowProperty(popup.winId(), "_NET_WM_STATE").contains(QStringLiteral("_NET_WM_STATE_STICKY")));
 
     const QColor card = popup.view()->palette().color(QPalette::Window);
     QColor expected = card;

@@ -8,8 +8,11 @@
 #include "core/history/TranslationHistoryManager.h"
 #include "core/pipeline/TranslationCoordinator.h"
 #include "core/settings/AppSettings.h"
+#include "windows/quicktranslate/QuickTranslateLimits.h"
 #include "windows/quicktranslate/QuickTranslateView.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
@@ -134,4 +137,93 @@ TEST_F(QuickViewTest, AFailureIsShownAndRecordedWithTheTrimmedText)
     EXPECT_TRUE(copied.isEmpty());
     view->copyQuickTranslateResult();
     EXPECT_TRUE(copied.isEmpty()) << "nothing to copy without a result";
+}
+
+namespace {
+
+QString resultMessage(const QuickTranslateView &view)
+{
+    auto *message = view.resultArea()->findChild<QLabel *>(QStringLiteral("failureMessage"));
+    return message ? message->text() : QStringLiteral("<none>");
+}
+
+void paste(QuickTranslateView &view, const QString &text)
+{
+    QApplication::clipboard()->setText(text);
+    view.editor()->paste();
+}
+
+} // namespace
+
+// A huge paste is refused before the editor lays it out (the panel stays usable) and says why; what the editor
+// held stays. A text past the bound is never sent nor recorded; one at the bound is sent whole.
+TEST_F(QuickViewTest, AHugePasteIsRefusedAndALongTextIsNotSent)
+{
+    const qsizetype bound = QuickTranslateLimits::kMaxRequestCharacters;
+    ASSERT_EQ(bound, 20000);
+    const QString huge = QString(QStringLiteral("word ")).repeated(1000000);
+    const struct {
+        const char *language;
+        QString pasted;
+        QString tooLong;
+    } languages[] = {
+        {"en", QStringLiteral("The pasted text is too long: 5,000,000 characters. The limit is 20,000 characters; nothing was pasted."),
+         QStringLiteral("The text is too long to translate: 20,001 characters. The limit is 20,000 characters.")},
+        {"ko", QStringLiteral("붙여 넣은 텍스트가 너무 깁니다: 5,000,000자. 최대 20,000자까지 넣을 수 있어 붙여 넣지 않았습니다."),
+         QStringLiteral("번역하기에 텍스트가 너무 깁니다: 20,001자. 최대 20,000자까지 번역할 수 있습니다.")},
+    };
+    for (const auto &l : languages) {
+        SCOPED_TRACE(l.language);
+        testsupport::setAppLanguage(QString::fromLatin1(l.language));
+        view->editor()->setPlainText(QStringLiteral("Hello"));
+        view->editor()->moveCursor(QTextCursor::End);
+        paste(*view, huge);
+        EXPECT_EQ(view->inputText(), QStringLiteral("Hello")) << "the editor keeps what it held";
+        EXPECT_EQ(resultMessage(*view), l.pasted);
+
+        view->editor()->setPlainText(QString(bound + 1, QLatin1Char('a')));
+        view->quickTranslateSubmit();
+        EXPECT_EQ(resultMessage(*view), l.tooLong);
+    }
+    testsupport::clearAppLanguage();
+    testsupport::processEvents(6);
+    EXPECT_TRUE(server.requests().isEmpty()) << "a text past the bound was sent";
+    EXPECT_TRUE(history->recentRecords().isEmpty()) << "a refused text was recorded";
+    EXPECT_TRUE(coordinator->state().isIdle());
+
+    // Pastes that fit, counted in characters (an emoji is one) with the selection they replace left out.
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+    const struct {
+        const char *name;
+        QString held;
+        bool selectAll;
+        QString pasted;
+        bool taken;
+    } pastes[] = {
+        {"up to the bound", QStringLiteral("Hello"), false, QString(bound - 5, QLatin1Char('b')), true},
+        {"one past the bound", QStringLiteral("Hello"), false, QString(bound - 4, QLatin1Char('b')), false},
+        {"emoji count one each", QString(), false, emoji.repeated(bound), true},
+        {"replacing the selection", QString(15000, QLatin1Char('c')), true, QString(bound, QLatin1Char('d')), true},
+    };
+    for (const auto &p : pastes) {
+        SCOPED_TRACE(p.name);
+        view->editor()->setPlainText(p.held);
+        if (p.selectAll)
+            view->editor()->selectAll();
+        else
+            view->editor()->moveCursor(QTextCursor::End);
+        paste(*view, p.pasted);
+        EXPECT_EQ(view->inputText(), p.taken ? (p.selectAll ? p.pasted : p.held + p.pasted) : p.held);
+    }
+
+    // A text at the bound is sent whole, and the result replaces the notice.
+    server.respondWith(200, R"({"data":{"translations":[{"translatedText":"ok"}]}})");
+    view->editor()->setPlainText(QString(bound + 1, QLatin1Char('e')));
+    view->quickTranslateSubmit();
+    ASSERT_NE(resultMessage(*view), QStringLiteral("<none>"));
+    translate(emoji.repeated(bound));
+    ASSERT_EQ(server.requests().size(), 1);
+    EXPECT_EQ(QJsonDocument::fromJson(server.requests().at(0).body).object().value("q").toString(), emoji.repeated(bound));
+    EXPECT_TRUE(coordinator->state().isCompleted());
+    EXPECT_EQ(resultMessage(*view), QStringLiteral("<none>")) << "the notice stayed over the result";
 }

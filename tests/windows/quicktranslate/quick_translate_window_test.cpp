@@ -210,3 +210,56 @@ TEST_F(QuickPanelTest, SwapAfterAResultAndAnEngineRefresh)
         << "the view's own choice stays";
     AppSettings::shared().setTranslationProviderName(QStringLiteral("Apple Translation"));
 }
+
+// "Copied" belongs to the panel's time on screen: a panel shown again (closed by the window manager, its content
+// kept) starts with the key hint, and each copy shows "Copied" for its full 0.4 s again.
+TEST_F(QuickPanelTest, CopiedEndsWithTheShowingAndEachCopyRestartsIt)
+{
+    panel->openQuickTranslate();
+    ASSERT_TRUE(view());
+    QTest::keyClicks(editor(), QStringLiteral("good night"));
+    press(Qt::Key_Return);
+    ASSERT_EQ(engines.size(), 1u);
+    ASSERT_EQ(engines[0]->calls.size(), 1u);
+    engines[0]->calls[0].promise.resolve(QStringLiteral("buenas noches"));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !view()->isWatching(); }));
+    ASSERT_TRUE(view()->didCopyResult()) << "the automatic copy";
+    EXPECT_TRUE(view()->footer()->findChild<QWidget *>(QStringLiteral("copiedFeedback")));
+
+    // A copy while "Copied" shows starts its time again: from 0.4 s, not from what was left.
+    ASSERT_TRUE(testsupport::waitFor(
+        [&] { return view()->copyFeedbackRemainingMs() >= 0 && view()->copyFeedbackRemainingMs() < 250; }, 2000));
+    const int left = view()->copyFeedbackRemainingMs();
+    ASSERT_TRUE(view()->didCopyResult());
+    press(Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(copied.size(), 2);
+    EXPECT_TRUE(view()->didCopyResult());
+    EXPECT_GT(view()->copyFeedbackRemainingMs(), std::max(left, 300)) << "the second copy kept the first one's end";
+    // A coarse timer may end up to 5% late.
+    EXPECT_LE(view()->copyFeedbackRemainingMs(), QuickTranslateView::kCopyFeedbackMs * 21 / 20 + 1);
+
+    // Closed by the window manager while "Copied" shows, then opened again: the same content, the hint.
+    QWidget *const shownView = view();
+    panel->close();
+    processEvents();
+    EXPECT_FALSE(view()->didCopyResult());
+    EXPECT_EQ(view()->copyFeedbackRemainingMs(), -1) << "the feedback's timer outlived the showing";
+    panel->openQuickTranslate();
+    processEvents();
+    ASSERT_EQ(view(), shownView) << "the content was kept";
+    EXPECT_TRUE(panel->coordinator()->state().isIdle() || panel->coordinator()->state().isCompleted());
+    EXPECT_FALSE(view()->didCopyResult());
+    EXPECT_FALSE(view()->footer()->findChild<QWidget *>(QStringLiteral("copiedFeedback")))
+        << "the panel opened again shows \"Copied\"";
+    EXPECT_TRUE(view()->footer()->findChild<QWidget *>(QStringLiteral("hint")));
+
+    // And a copy in the new showing shows it again, for its own time.
+    engines[0]->calls.clear();
+    press(Qt::Key_Return);
+    ASSERT_EQ(engines[0]->calls.size(), 1u);
+    engines[0]->calls[0].promise.resolve(QStringLiteral("buenas noches"));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !view()->isWatching(); }));
+    EXPECT_TRUE(view()->didCopyResult());
+    EXPECT_TRUE(testsupport::waitFor([&] { return !view()->didCopyResult(); }, 2000)) << "\"Copied\" ends by itself";
+    EXPECT_TRUE(view()->footer()->findChild<QWidget *>(QStringLiteral("hint")));
+}

@@ -42,6 +42,30 @@ QString colourName(QRgb pixel)
     return QColor(pixel).name();
 }
 
+// What xprop reads of one property of the window, e.g. "_NET_WM_DESKTOP(CARDINAL) = 4294967295".
+QString windowProperty(WId window, const char *name)
+{
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window), QString::fromLatin1(name)});
+    if (!xprop.waitForFinished(10000))
+        return QStringLiteral("<xprop did not answer>");
+    return QString::fromUtf8(xprop.readAllStandardOutput()).trimmed();
+}
+
+void removeWindowProperty(WId window, const char *name)
+{
+    QProcess::execute(QStringLiteral("xprop"),
+                      {QStringLiteral("-id"), QString::number(window), QStringLiteral("-remove"), QString::fromLatin1(name)});
+}
+
+// On every workspace: sticky and on the desktop 0xFFFFFFFF, as a window manager reads it at the mapping.
+void expectOnAllDesktops(const QWidget &window)
+{
+    EXPECT_EQ(windowProperty(window.winId(), "_NET_WM_DESKTOP"), QStringLiteral("_NET_WM_DESKTOP(CARDINAL) = 4294967295"));
+    EXPECT_TRUE(windowProperty(window.winId(), "_NET_WM_STATE").contains(QStringLiteral("_NET_WM_STATE_STICKY")))
+        << qPrintable(windowProperty(window.winId(), "_NET_WM_STATE"));
+}
+
 QImage grabScreen()
 {
     return QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
@@ -233,6 +257,35 @@ INSTANTIATE_TEST_SUITE_P(Compositing, QuickPanelCardLook, ::testing::Values(fals
                          [](const ::testing::TestParamInfo<bool> &info) {
                              return info.param ? std::string("WithCompositor") : std::string("WithoutCompositor");
                          });
+
+// The panel is on every workspace at each opening, also after a window manager dropped the properties when it
+// was hidden (as EWMH has it for a withdrawn window) and with a new native window after a compositor change.
+TEST_F(QuickPanelOnX11, EveryOpeningIsOnEveryWorkspace)
+{
+    std::unique_ptr<QuickTranslateWindow> panel = makePanel();
+    open(*panel);
+    {
+        SCOPED_TRACE("first opening");
+        expectOnAllDesktops(*panel);
+    }
+    panel->dismissQuickTranslate();
+    removeWindowProperty(panel->winId(), "_NET_WM_DESKTOP");
+    removeWindowProperty(panel->winId(), "_NET_WM_STATE");
+    ASSERT_EQ(windowProperty(panel->winId(), "_NET_WM_DESKTOP"), QStringLiteral("_NET_WM_DESKTOP:  not found."));
+    open(*panel);
+    {
+        SCOPED_TRACE("opened again");
+        expectOnAllDesktops(*panel);
+    }
+    panel->close();
+    testsupport::processEvents();
+    CompositorProcess compositor;
+    if (!compositor.start())
+        return; // the new native window of a compositor change is checked where xcompmgr is available
+    open(*panel);
+    SCOPED_TRACE("a new native window for the compositor");
+    expectOnAllDesktops(*panel);
+}
 
 // The panel is made once and kept: a compositor that starts or stops between two openings must neither leave
 // it without its shadow nor give it black strips where the shadow's room was.
