@@ -121,6 +121,25 @@ QString HttpClient::brokenOffText()
     return QStringLiteral("The connection closed before the whole answer arrived.");
 }
 
+bool HttpClient::isUnreachable(const Error &error)
+{
+    const auto *platform = error.as<PlatformError>();
+    if (!platform || platform->domain() != kDomain)
+        return false;
+    switch (platform->code()) {
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::UnknownNetworkError:
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyNotFoundError:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool HttpClient::isAllowedUrl(const QUrl &url)
 {
     if (!url.isValid() || url.host().isEmpty())

@@ -40,6 +40,10 @@ public:
     static QString brokenOffText();
     static QString tooManyRedirectsText();
 
+    // Whether a failure of send() means the host was not reached at all (the connection was refused, the name
+    // not found, the network or a proxy unusable); its text is the system's reason.
+    static bool isUnreachable(const Error &error);
+
     // The longest chain of redirects followed (a loop ends with tooManyRedirectsText()).
     static constexpr int kMaxRedirects = 20;
 
