@@ -135,7 +135,7 @@ Async<QString> AzureTranslationProvider::translate(const QString &text, const st
     request.headers.append({QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/json; charset=UTF-8")});
     request.body = encode({RequestBody{text}});
     request.timeoutMs = 30000;
-    return CloudEngineSupport::send(request, [](const HttpResponse &answer) {
+    return CloudEngineSupport::send(name(), request, [](const HttpResponse &answer) {
         return evaluate(answer.status, answer.body);
     });
 }

@@ -44,13 +44,17 @@ Result<QJsonDocument> parseJson(const QByteArray &body)
     return document;
 }
 
-Async<QString> send(const HttpRequest &request, std::function<Result<QString>(const HttpResponse &)> evaluate)
+Async<QString> send(const QString &engineName, const HttpRequest &request,
+                    std::function<Result<QString>(const HttpResponse &)> evaluate)
 {
     Promise<QString> promise;
     HttpClient &client = HttpClient::shared();
-    client.send(request).then(&client, [promise, evaluate = std::move(evaluate)](Result<HttpResponse> answer) {
+    const auto handle = [promise, engineName, evaluate = std::move(evaluate)](Result<HttpResponse> answer) {
         if (!answer.ok()) {
-            promise.reject(answer.error());
+            if (HttpClient::isUnreachable(answer.error()))
+                promise.reject(TranslationError::unreachable(engineName, answer.error().localizedDescription()));
+            else
+                promise.reject(answer.error());
             return;
         }
         if (answer.value().status <= 0) {
@@ -58,7 +62,8 @@ Async<QString> send(const HttpRequest &request, std::function<Result<QString>(co
             return;
         }
         promise.complete(evaluate(answer.value()));
-    });
+    };
+    client.send(request).then(&client, handle);
     return promise.future();
 }
 

@@ -29,7 +29,9 @@ Error keyWithControlCharacterError();
 Result<QJsonDocument> parseJson(const QByteArray &body);
 
 // Sends `request` through the one HTTP client and turns its answer into the engine's outcome with `evaluate`.
-// A failure without an answer (no network, timeout, refused redirect) passes through unchanged.
-Async<QString> send(const HttpRequest &request, std::function<Result<QString>(const HttpResponse &)> evaluate);
+// A host that could not be reached fails with TranslationError::unreachable, naming `engineName`; any other
+// failure without an answer (timeout, refused redirect, broken answer) passes through unchanged.
+Async<QString> send(const QString &engineName, const HttpRequest &request,
+                    std::function<Result<QString>(const HttpResponse &)> evaluate);
 
 } // namespace CloudEngineSupport

@@ -106,5 +106,5 @@ Async<QString> DeepLTranslationProvider::translate(const QString &text, const st
     };
     request.body = QJsonDocument(body).toJson(QJsonDocument::Compact);
     request.timeoutMs = 30000;
-    return CloudEngineSupport::send(request, evaluate);
+    return CloudEngineSupport::send(name(), request, evaluate);
 }

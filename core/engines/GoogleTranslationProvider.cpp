@@ -79,5 +79,5 @@ Async<QString> GoogleTranslationProvider::translate(const QString &text, const s
     };
     request.body = QJsonDocument(body).toJson(QJsonDocument::Compact);
     request.timeoutMs = 30000;
-    return CloudEngineSupport::send(request, evaluate);
+    return CloudEngineSupport::send(name(), request, evaluate);
 }

@@ -28,6 +28,13 @@ TranslationError TranslationError::quotaExceeded()
                                        QStringLiteral("API 사용량을 초과했습니다. 요금제를 확인해주세요.")));
 }
 
+TranslationError TranslationError::unreachable(const QString &engineName, const QString &reason)
+{
+    const QString text = localized(QStringLiteral("Could not reach %1 (%2)."),
+                                   QStringLiteral("%1에 연결할 수 없습니다 (%2)."));
+    return translationFailed(text.arg(engineName, reason));
+}
+
 QString TranslationError::autoDetectMessage()
 {
     return localized(

@@ -13,6 +13,9 @@ public:
     static TranslationError apiKeyMissing();
     // translationFailed with the quota text of the interface language current now.
     static TranslationError quotaExceeded();
+    // translationFailed saying, in the interface language current now, that the engine's service could not be
+    // reached, with the system's reason: "Could not reach DeepL (Connection refused)."
+    static TranslationError unreachable(const QString &engineName, const QString &reason);
 
     Kind kind() const { return m_kind; }
     const QString &detail() const { return m_detail; }

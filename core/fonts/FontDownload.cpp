@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QPointer>
 
+#include <algorithm>
+
 std::optional<QUrl> fontDownloadUrl(const QString &text)
 {
     const QUrl url(text, QUrl::StrictMode);
@@ -27,7 +29,21 @@ QString fontDownloadFileName(const QUrl &url)
     return url.fileName(QUrl::FullyDecoded);
 }
 
+HttpDownloadLimits FontManager::downloadLimits(const CatalogFont &font)
+{
+    HttpDownloadLimits limits;
+    // Room to spare for a file that changed since the catalogue was made, none for one of another kind.
+    if (font.sizeBytes > 0)
+        limits.maxBytes = std::min<qint64>(font.sizeBytes, limits.maxBytes) * 2 + 64 * 1024;
+    return limits;
+}
+
 Async<Done> FontManager::downloadFont(const CatalogFont &font)
+{
+    return downloadFont(font, downloadLimits(font));
+}
+
+Async<Done> FontManager::downloadFont(const CatalogFont &font, const HttpDownloadLimits &limits)
 {
     const std::optional<QUrl> url = fontDownloadUrl(font.url);
     if (!url)
@@ -40,11 +56,16 @@ Async<Done> FontManager::downloadFont(const CatalogFont &font)
     const QString destination = m_fontsFolder + QLatin1Char('/') + fontDownloadFileName(*url);
     QPointer<FontManager> self(this);
     Promise<Done> promise;
-    HttpFileDownload::start(*url, destination, [self](double fraction) {
+    const auto onProgress = [self](double fraction) {
         if (self)
             self->setDownloadProgress(fraction);
-    }).then(this, [this, promise, destination, font](Result<Done> outcome) {
+    };
+    HttpFileDownload::start(*url, destination, onProgress, limits)
+        .then(this, [this, promise, destination, font](Result<Done> outcome) {
         if (!outcome) {
+            qCWarning(lcFontManager).noquote()
+                << QStringLiteral("Font download failed: %1")
+                       .arg(redacted(lcFontManager(), outcome.error().localizedDescription()));
             promise.reject(outcome.error());
             return;
         }

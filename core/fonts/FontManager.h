@@ -6,6 +6,7 @@
 #include "core/fonts/FontMetadataEntry.h"
 #include "core/fonts/FontSource.h"
 #include "core/fonts/InstalledFont.h"
+#include "platform/net/HttpDownloadLimits.h"
 
 #include <QFont>
 #include <QList>
@@ -87,8 +88,13 @@ public:
     // Downloads the entry's file into the fonts folder, records its catalogue id and name in the metadata and
     // registers it as downloaded. Fails with FontError::invalidURL for an address that is not https (http only to
     // this computer) with a plain file name, else with the transfer's or the file system's error; a failed
-    // download leaves the folder, the metadata and the list as they were.
+    // download leaves the folder, the metadata and the list as they were. The download is bounded by
+    // downloadLimits(font), or by the limits given.
     Async<Done> downloadFont(const CatalogFont &font);
+    Async<Done> downloadFont(const CatalogFont &font, const HttpDownloadLimits &limits);
+    // Twice the catalogue's size and 64 KiB more, at most 128 MiB (64 MiB when it gives no size); no byte for
+    // 30 s or 10 minutes in all end a download.
+    static HttpDownloadLimits downloadLimits(const CatalogFont &font);
 
     // For the catalogue and downloads.
     void setCatalogFonts(const QList<CatalogFont> &fonts);

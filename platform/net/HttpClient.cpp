@@ -3,12 +3,15 @@
 #include "platform/log/Log.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QHostAddress>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QTimer>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 
 namespace {
@@ -28,23 +31,54 @@ int defaultPort(const QUrl &url)
     return url.port(url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 ? 443 : 80);
 }
 
-bool isSameOrigin(const QUrl &a, const QUrl &b)
+} // namespace
+
+bool HttpClient::isSameOrigin(const QUrl &a, const QUrl &b)
 {
     return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0
            && a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && defaultPort(a) == defaultPort(b);
 }
+
+namespace {
 
 PlatformError networkError(const QString &text, int code = 0)
 {
     return PlatformError(kDomain, text, code);
 }
 
-// What became of one reply besides Qt's own error.
+// What became of one reply besides Qt's own error, and the body read so far.
 struct ReplyFate {
     bool timedOut = false;
-    bool refusedRedirect = false;
     bool tooLarge = false;
+    QByteArray body;
 };
+
+bool isRedirectStatus(int status)
+{
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+// A 307 or 308 repeats the request as it was; the others are followed with a GET without a body.
+bool keepsMethod(int status)
+{
+    return status == 307 || status == 308;
+}
+
+// What Qt's network thread may hold of an answer before this thread has taken it: the answer is read from the
+// connection only as fast as it is taken here, so the memory one request holds stays near its size bound even
+// when this thread is busy and the server sends without end.
+constexpr qint64 kReadBufferBytes = 64 * 1024;
+
+// Whether the answer's body ended before the length its header declared. Qt drops the declared length of a body
+// it decompresses, so a length still present counts the body's own bytes. (A connection that closes early can
+// reach Qt's end of the answer without an error, depending on when the close is seen.)
+bool endedBeforeDeclaredLength(QNetworkReply *reply, const QByteArray &method, int status, qint64 received)
+{
+    if (method == "HEAD" || status < 200 || status == 204 || status == 304)
+        return false;
+    const QVariant declared = reply->header(QNetworkRequest::ContentLengthHeader);
+    return declared.isValid() && received < declared.toLongLong();
+}
 
 // Qt reports an answer's 4xx and 5xx statuses as errors of these kinds; every other error means the answer did
 // not arrive whole, even when its status line did.
@@ -77,9 +111,33 @@ QString HttpClient::tooLargeText(qint64 maxBodyBytes)
         .arg(QString::number(double(maxBodyBytes) / (1024 * 1024), 'g', 3));
 }
 
+QString HttpClient::tooManyRedirectsText()
+{
+    return QStringLiteral("The server redirected too many times.");
+}
+
 QString HttpClient::brokenOffText()
 {
     return QStringLiteral("The connection closed before the whole answer arrived.");
+}
+
+bool HttpClient::isUnreachable(const Error &error)
+{
+    const auto *platform = error.as<PlatformError>();
+    if (!platform || platform->domain() != kDomain)
+        return false;
+    switch (platform->code()) {
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::UnknownNetworkError:
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyNotFoundError:
+        return true;
+    default:
+        return false;
+    }
 }
 
 bool HttpClient::isAllowedUrl(const QUrl &url)
@@ -114,76 +172,116 @@ Async<HttpResponse> HttpClient::send(const HttpRequest &request)
                     .arg(QString::fromLatin1(name))));
     }
 
+    Promise<HttpResponse> promise;
+    sendStep(request, 0, QDeadlineTimer(request.timeoutMs, Qt::PreciseTimer), promise);
+    return promise.future();
+}
+
+void HttpClient::sendStep(const HttpRequest &request, int redirects, QDeadlineTimer deadline,
+                          Promise<HttpResponse> promise)
+{
     QNetworkRequest networkRequest(request.url);
-    networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                                QNetworkRequest::UserVerifiedRedirectPolicy);
+    // Redirects are followed here, not by Qt, so that each step is checked and one deadline covers them all.
+    networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     // Qt drops a header whose value is null; an empty key is still sent, as an empty value.
     for (const auto &[name, value] : request.headers)
         networkRequest.setRawHeader(name, value.isNull() ? QByteArrayLiteral("") : value);
 
     QNetworkReply *reply = m_manager->sendCustomRequest(networkRequest, request.method, request.body);
     auto fate = std::make_shared<ReplyFate>();
-    const QUrl origin = request.url;
 
-    // One deadline for the whole request, however slowly the answer trickles in.
-    auto *deadline = new QTimer(reply);
-    deadline->setSingleShot(true);
-    deadline->setTimerType(Qt::PreciseTimer);
-    connect(deadline, &QTimer::timeout, reply, [reply, fate] {
+    // One deadline for the whole request and its redirects, however slowly the answer trickles in.
+    auto *timer = new QTimer(reply);
+    timer->setSingleShot(true);
+    timer->setTimerType(Qt::PreciseTimer);
+    connect(timer, &QTimer::timeout, reply, [reply, fate] {
         fate->timedOut = true;
         reply->abort();
     });
-    deadline->start(request.timeoutMs);
+    timer->start(std::chrono::milliseconds(std::max<qint64>(0, deadline.remainingTime())));
 
-    // The body is held in memory: past the bound, announced or received, the reply ends. (Download progress is
-    // reported at most every so often, so the bytes waiting to be read are what is looked at.)
+    // The body is held in memory: past the bound, announced or received, the reply ends. It is taken from the
+    // reply as it arrives, so that Qt holds no more than its bounded read buffer besides.
     const qint64 maxBodyBytes = request.maxBodyBytes;
-    const auto checkSize = [reply, fate, maxBodyBytes] {
+    // Qt hands the size to its network thread only once the request has started there, which for a request with
+    // a body happens on the next turn of the event loop: the size is set now and again then.
+    reply->setReadBufferSize(kReadBufferBytes);
+    QMetaObject::invokeMethod(reply, [reply] { reply->setReadBufferSize(kReadBufferBytes); }, Qt::QueuedConnection);
+    const auto takeBody = [reply, fate, maxBodyBytes] {
         if (fate->tooLarge)
             return;
         const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
-        if (reply->bytesAvailable() <= maxBodyBytes && (!announced.isValid() || announced.toLongLong() <= maxBodyBytes))
-            return;
-        fate->tooLarge = true;
-        reply->abort();
-    };
-    connect(reply, &QNetworkReply::metaDataChanged, reply, checkSize);
-    connect(reply, &QNetworkReply::readyRead, reply, checkSize);
-
-    connect(reply, &QNetworkReply::redirected, reply, [reply, fate, origin](const QUrl &target) {
-        if (isSameOrigin(origin, target)) {
-            Q_EMIT reply->redirectAllowed();
-            return;
+        if (announced.isValid() && announced.toLongLong() > maxBodyBytes) {
+            fate->tooLarge = true;
+        } else {
+            if (announced.isValid() && fate->body.isEmpty())
+                fate->body.reserve(announced.toLongLong());
+            while (reply->bytesAvailable() > 0) {
+                const QByteArray chunk = reply->read(kReadBufferBytes);
+                if (chunk.isEmpty())
+                    break;
+                if (fate->body.size() + chunk.size() > maxBodyBytes) {
+                    fate->tooLarge = true;
+                    break;
+                }
+                fate->body.append(chunk);
+            }
         }
-        qCWarning(lcNetwork) << "Refused a redirect from" << origin.host() << "to another origin";
-        fate->refusedRedirect = true;
-        // Not from inside Qt's redirect handling: the reply waits for a decision, so end it on the next turn.
-        QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
-    });
+        if (fate->tooLarge) {
+            fate->body = QByteArray();
+            if (reply->isRunning())
+                reply->abort();
+        }
+    };
+    connect(reply, &QNetworkReply::metaDataChanged, reply, takeBody);
+    connect(reply, &QNetworkReply::readyRead, reply, takeBody);
 
-    Promise<HttpResponse> promise;
-    const QByteArray method = request.method;
-    connect(reply, &QNetworkReply::finished, this, [reply, deadline, fate, promise, method, maxBodyBytes] {
-        deadline->stop();
+    connect(reply, &QNetworkReply::finished, this, [this, request, redirects, deadline, reply, timer, fate, promise,
+                                                    takeBody] {
+        timer->stop();
         reply->deleteLater();
-        const QString host = reply->request().url().host();
+        const QByteArray &method = request.method;
+        const QString host = request.url.host();
+        if (!fate->timedOut)
+            takeBody(); // what arrived after the last readyRead
         if (fate->timedOut) {
             qCInfo(lcNetwork) << method << host << "timed out";
             promise.reject(networkError(timedOutText(), QNetworkReply::TimeoutError));
             return;
         }
-        if (fate->refusedRedirect) {
-            promise.reject(networkError(
-                QStringLiteral("The server redirected the request to another host; the redirect was not followed.")));
-            return;
-        }
         if (fate->tooLarge) {
-            qCInfo(lcNetwork) << method << host << "answered more than" << maxBodyBytes << "bytes";
-            promise.reject(networkError(tooLargeText(maxBodyBytes)));
+            qCInfo(lcNetwork) << method << host << "answered more than" << request.maxBodyBytes << "bytes";
+            promise.reject(networkError(tooLargeText(request.maxBodyBytes)));
             return;
         }
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        if (status.isValid() && status.toInt() > 0 && !isStatusError(reply->error())) {
+        const QVariant location = reply->attribute(QNetworkRequest::RedirectionTargetAttribute);
+        if (status.isValid() && isRedirectStatus(status.toInt()) && location.isValid()
+            && reply->error() == QNetworkReply::NoError) {
+            const QUrl target = request.url.resolved(location.toUrl());
+            if (!isSameOrigin(request.url, target)) {
+                qCWarning(lcNetwork) << "Refused a redirect from" << host << "to another origin";
+                promise.reject(networkError(QStringLiteral(
+                    "The server redirected the request to another host; the redirect was not followed.")));
+                return;
+            }
+            if (redirects >= kMaxRedirects) {
+                qCInfo(lcNetwork) << method << host << "redirected more than" << kMaxRedirects << "times";
+                promise.reject(networkError(tooManyRedirectsText(), QNetworkReply::TooManyRedirectsError));
+                return;
+            }
+            HttpRequest next = request;
+            next.url = target;
+            if (!keepsMethod(status.toInt()) && method != "HEAD") {
+                next.method = QByteArrayLiteral("GET");
+                next.body.clear();
+            }
+            sendStep(next, redirects + 1, deadline, promise);
+            return;
+        }
+        if (status.isValid() && status.toInt() > 0
+            && (!isStatusError(reply->error())
+                || endedBeforeDeclaredLength(reply, method, status.toInt(), fate->body.size()))) {
             qCInfo(lcNetwork) << method << host << "answered" << status.toInt() << "but the answer broke off:"
                               << redacted(lcNetwork(), reply->errorString());
             promise.reject(networkError(brokenOffText(), reply->error()));
@@ -191,11 +289,10 @@ Async<HttpResponse> HttpClient::send(const HttpRequest &request)
         }
         if (status.isValid() && status.toInt() > 0) {
             qCDebug(lcNetwork) << method << host << "answered" << status.toInt();
-            promise.resolve(HttpResponse{status.toInt(), reply->readAll()});
+            promise.resolve(HttpResponse{status.toInt(), std::move(fate->body)});
             return;
         }
         qCInfo(lcNetwork) << method << host << "failed:" << redacted(lcNetwork(), reply->errorString());
         promise.reject(networkError(reply->errorString(), reply->error()));
     });
-    return promise.future();
 }

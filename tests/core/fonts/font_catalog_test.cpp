@@ -3,6 +3,7 @@
 #include "core/fonts/FontDownload.h"
 #include "core/fonts/FontError.h"
 #include "core/fonts/FontManager.h"
+#include "platform/net/HttpClient.h"
 #include "platform/net/HttpFileDownload.h"
 
 #include "AwaitResult.h"
@@ -268,4 +269,127 @@ TEST_F(FontDownloadTest, WithoutALengthProgressIsUnknownUntilTheEnd)
     EXPECT_TRUE(progress.contains(-1.0)) << "no total reported";
     EXPECT_EQ(progress.constLast(), 1.0);
     EXPECT_EQ(readAll(fonts() + QStringLiteral("/Quillr.ttf")), font);
+}
+
+namespace {
+
+// Writes `part` to the connection every `intervalMs` until it closes.
+void trickle(QTcpSocket *socket, const QByteArray &part, int intervalMs)
+{
+    auto *timer = new QTimer(socket);
+    QObject::connect(timer, &QTimer::timeout, socket, [socket, part] { socket->write(part); });
+    timer->start(intervalMs);
+}
+
+} // namespace
+
+// Servers that send too much, without end, too slowly or in circles: each download ends with its own text, leaves
+// nothing in the fonts folder, and the next download runs.
+TEST_F(FontDownloadTest, HostileServersEndTheDownloadAndLeaveNothingBehind)
+{
+    const QByteArray font = readAll(kDejaVuSans);
+    const CatalogFont listed = entry(QStringLiteral("/f/Quillr.ttf")); // the catalogue says 757076 bytes
+    const qint64 bound = FontManager::downloadLimits(listed).maxBytes;
+    // Short limits, each far from the other, so that which one ends a download does not depend on the load.
+    HttpDownloadLimits limits = FontManager::downloadLimits(listed);
+    limits.stallTimeoutMs = 300;
+    limits.deadlineMs = 20000;
+    HttpDownloadLimits shortDeadline = limits;
+    shortDeadline.stallTimeoutMs = 5000;
+    shortDeadline.deadlineMs = 800;
+    const QByteArray fontHead = "HTTP/1.1 200 OK\r\nContent-Type: font/ttf\r\n";
+    struct Case {
+        const char *why;
+        LocalHttpServer::RawHandler answer;
+        QString expected;
+        HttpDownloadLimits limits;
+    };
+    const Case cases[] = {
+        {"a 40 MB file for a 0.7 MB entry, announced",
+         [&](QTcpSocket *socket, const LocalHttpServer::Request &) {
+             socket->write(fontHead + "Content-Length: 40000000\r\n\r\n" + font);
+         },
+         HttpFileDownload::tooLargeText(bound), limits},
+        {"a larger file than announced nowhere: no length, ended by closing",
+         [&](QTcpSocket *socket, const LocalHttpServer::Request &) {
+             socket->write(fontHead + "Connection: close\r\n\r\n" + font + font + font);
+             socket->disconnectFromHost();
+         },
+         HttpFileDownload::tooLargeText(bound), limits},
+        {"an endless chunked body",
+         [&](QTcpSocket *socket, const LocalHttpServer::Request &) {
+             socket->write(fontHead + "Transfer-Encoding: chunked\r\n\r\n");
+             trickle(socket, "4000\r\n" + QByteArray(0x4000, 'x') + "\r\n", 1);
+         },
+         HttpFileDownload::tooLargeText(bound), limits},
+        {"one byte every 50 ms: bytes keep coming, the deadline ends it",
+         [&](QTcpSocket *socket, const LocalHttpServer::Request &) {
+             socket->write(fontHead + "Content-Length: 757076\r\n\r\n");
+             trickle(socket, "x", 50);
+         },
+         HttpFileDownload::tooSlowText(shortDeadline.deadlineMs), shortDeadline},
+        {"headers, then nothing",
+         [&](QTcpSocket *socket, const LocalHttpServer::Request &) {
+             socket->write(fontHead + "Content-Length: 757076\r\n\r\n" + font.left(1000));
+         },
+         HttpFileDownload::stalledText(limits.stallTimeoutMs), limits},
+        {"a body shorter than its declared length",
+         [&](QTcpSocket *socket, const LocalHttpServer::Request &) {
+             socket->write(fontHead + "Content-Length: 759720\r\n\r\n" + font.left(500000));
+             socket->disconnectFromHost();
+         },
+         HttpClient::brokenOffText(), limits},
+        {"a redirect loop",
+         [&](QTcpSocket *socket, const LocalHttpServer::Request &) {
+             socket->write("HTTP/1.1 302 Found\r\nLocation: /f/Quillr.ttf\r\nContent-Length: 0\r\n\r\n");
+         },
+         HttpClient::tooManyRedirectsText(), limits},
+    };
+    FontManager manager(fonts(), bundled());
+    QDir().mkpath(fonts());
+    for (const Case &c : cases) {
+        server.setRawHandler(c.answer);
+        const Result<Done> done = finished(manager.downloadFont(listed, c.limits));
+        ASSERT_FALSE(done.ok()) << c.why;
+        EXPECT_EQ(done.error().localizedDescription(), c.expected) << c.why;
+        EXPECT_TRUE(folderEntries().isEmpty()) << c.why << ": " << folderEntries().join(' ').toStdString();
+        EXPECT_TRUE(manager.installedFonts().isEmpty()) << c.why;
+    }
+
+    // The next download, behind a chain of redirects on the same server, is installed.
+    server.setRawHandler(nullptr);
+    server.setHandler([font](const LocalHttpServer::Request &request) {
+        LocalHttpServer::Response response;
+        const QString first = request.path().section(QLatin1Char('/'), 1, 1);
+        if (first.startsWith(QLatin1String("hop"))) {
+            const int step = first.mid(3).toInt();
+            response.status = 302;
+            response.headers = {{"Location", step < 4 ? "/hop" + QByteArray::number(step + 1) + "/Quillr.ttf"
+                                                      : QByteArray("/f/Quillr.ttf")}};
+        } else {
+            response.body = font;
+            response.headers = {{"Content-Type", "font/ttf"}};
+        }
+        return response;
+    });
+    CatalogFont behindRedirects = listed;
+    behindRedirects.url = server.origin() + QStringLiteral("/hop0/Quillr.ttf");
+    const Result<Done> done = finished(manager.downloadFont(behindRedirects, limits));
+    ASSERT_TRUE(done.ok()) << done.error().localizedDescription().toStdString();
+    EXPECT_EQ(folderEntries(), (QStringList{QStringLiteral(".font-metadata.json"), QStringLiteral("Quillr.ttf")}));
+    EXPECT_EQ(readAll(fonts() + QStringLiteral("/Quillr.ttf")), font);
+    EXPECT_EQ(manager.installedFonts().size(), 1);
+}
+
+TEST(FontDownloadLimits, TheCatalogueSizeWithRoomToSpare)
+{
+    CatalogFont font;
+    font.sizeBytes = 757076;
+    EXPECT_EQ(FontManager::downloadLimits(font).maxBytes, 2 * 757076 + 64 * 1024);
+    font.sizeBytes = 0;
+    EXPECT_EQ(FontManager::downloadLimits(font).maxBytes, 64 * 1024 * 1024) << "no size: a fixed cap";
+    font.sizeBytes = qint64(1) << 40;
+    EXPECT_EQ(FontManager::downloadLimits(font).maxBytes, 128 * 1024 * 1024 + 64 * 1024) << "a size past reason";
+    EXPECT_EQ(FontManager::downloadLimits(font).stallTimeoutMs, 30000);
+    EXPECT_EQ(FontManager::downloadLimits(font).deadlineMs, 10 * 60 * 1000);
 }

@@ -3,11 +3,25 @@
 #include "QtPrinters.h"
 #include "platform/net/HttpClient.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QThread>
 #include <QTimer>
 
+#include <atomic>
+#include <future>
+#include <list>
+#include <mutex>
+#include <thread>
+
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 using testsupport::awaitResult;
 
@@ -118,6 +132,14 @@ TEST(HttpClient, RedirectsOnlyToTheSameOrigin)
         } else if (request.path() == QLatin1String("/away")) {
             response.status = 307;
             response.headers = {{"Location", elsewhere}};
+        } else if (request.path().startsWith(QLatin1String("/chain"))) {
+            const int n = request.path().mid(6).toInt();
+            response.status = 302;
+            response.headers = {{"Location", n >= 8 ? QByteArray("/final") : "/chain" + QByteArray::number(n + 1)}};
+        } else if (request.path() == QLatin1String("/loop")) {
+            response.status = 302;
+            response.headers = {{"Location", "/loop"}};
+            response.body = "again";
         } else {
             response.body = "done";
         }
@@ -138,6 +160,21 @@ TEST(HttpClient, RedirectsOnlyToTheSameOrigin)
               "The server redirected the request to another host; the redirect was not followed.");
     testsupport::processEvents();
     EXPECT_TRUE(other.requests().isEmpty()) << "the key never reaches another port";
+
+    // A chain of redirects on the same origin is followed to its end, a 302 as a GET.
+    server.clearRequests();
+    const auto chain = awaitResult(HttpClient::shared().send(requestTo(server.origin() + "/chain0")));
+    ASSERT_TRUE(chain && chain->ok()) << failureText(chain).toStdString();
+    EXPECT_EQ(chain->value().body, "done");
+    ASSERT_EQ(server.requests().size(), 10);
+    EXPECT_EQ(server.requests().at(9).method, "GET");
+    EXPECT_EQ(server.requests().at(9).path(), "/final");
+
+    server.clearRequests();
+    const auto loop = awaitResult(HttpClient::shared().send(requestTo(server.origin() + "/loop")));
+    ASSERT_TRUE(loop && !loop->ok()) << failureText(loop).toStdString();
+    EXPECT_EQ(loop->error().localizedDescription(), "The server redirected too many times.");
+    EXPECT_EQ(server.requests().size(), HttpClient::kMaxRedirects + 1);
 }
 
 TEST(HttpClient, ATransportFailureIsAPlatformError)
@@ -210,19 +247,25 @@ TEST(HttpClient, HostileServersEndTheRequest)
              trickle(socket, QByteArray(64 * 1024, 'x'), 1, 20);
          },
          HttpClient::tooLargeText(bound)},
+        // The connection closes right after the bytes that are sent: whether Qt sees the close while it reads the
+        // body or only after it, the body is shorter than its declared length.
         {"a 200 whose connection drops mid-body is no answer",
          [](QTcpSocket *socket, const LocalHttpServer::Request &) {
              socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 100\r\n\r\n"
                            "{\"translations\":");
-             socket->flush();
-             QTimer::singleShot(50, socket, [socket] { socket->disconnectFromHost(); });
+             socket->disconnectFromHost();
          },
          HttpClient::brokenOffText()},
         {"a 500 whose connection drops mid-body",
          [](QTcpSocket *socket, const LocalHttpServer::Request &) {
              socket->write("HTTP/1.1 500 Internal Server Error\r\nContent-Length: 100\r\n\r\n{");
-             socket->flush();
-             QTimer::singleShot(50, socket, [socket] { socket->disconnectFromHost(); });
+             socket->disconnectFromHost();
+         },
+         HttpClient::brokenOffText()},
+        {"a 500 whose connection drops before any of its body",
+         [](QTcpSocket *socket, const LocalHttpServer::Request &) {
+             socket->write("HTTP/1.1 500 Internal Server Error\r\nContent-Length: 100\r\n\r\n");
+             socket->disconnectFromHost();
          },
          HttpClient::brokenOffText()},
     };
@@ -260,4 +303,162 @@ TEST(HttpClient, ANullHeaderValueIsSentEmpty)
     ASSERT_EQ(server.requests().size(), 1);
     EXPECT_TRUE(server.requests().at(0).hasHeader("X-Key"));
     EXPECT_EQ(server.requests().at(0).header("X-Key"), "");
+}
+
+namespace {
+
+// A server on threads of its own that answers every request with a 200 whose body has no length and no end (up
+// to `limit` bytes a connection). It writes with blocking sends, only as fast as the client reads, so that its
+// own memory stays flat: what the process holds beyond that is the client's.
+class EndlessServer {
+public:
+    explicit EndlessServer(qint64 limit) : m_limit(limit)
+    {
+        m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (m_listener < 0 || ::bind(m_listener, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0
+            || ::listen(m_listener, 32) != 0
+            || ::getsockname(m_listener, reinterpret_cast<sockaddr *>(&address), &length) != 0)
+            return;
+        m_port = ntohs(address.sin_port);
+        m_acceptor = std::thread([this] { accept(); });
+    }
+    ~EndlessServer()
+    {
+        m_stop = true;
+        if (m_acceptor.joinable())
+            m_acceptor.join();
+        for (std::thread &connection : m_connections)
+            connection.join();
+        if (m_listener >= 0)
+            ::close(m_listener);
+    }
+    quint16 port() const { return m_port; }
+    qint64 bytesSent() const { return m_sent; }
+
+private:
+    void accept()
+    {
+        while (!m_stop) {
+            pollfd ready{m_listener, POLLIN, 0};
+            if (::poll(&ready, 1, 20) <= 0)
+                continue;
+            const int connection = ::accept(m_listener, nullptr, nullptr);
+            if (connection >= 0)
+                m_connections.emplace_back([this, connection] { serve(connection); });
+        }
+    }
+    void serve(int connection)
+    {
+        const timeval wait{0, 20000};
+        ::setsockopt(connection, SOL_SOCKET, SO_SNDTIMEO, &wait, sizeof wait);
+        ::setsockopt(connection, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+        QByteArray request;
+        char in[4096];
+        while (!m_stop && !request.contains("\r\n\r\n")) {
+            const ssize_t got = ::recv(connection, in, sizeof in, 0);
+            if (got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK))
+                break;
+            if (got > 0)
+                request.append(in, got);
+        }
+        const QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\n\r\n";
+        ::send(connection, head.constData(), head.size(), MSG_NOSIGNAL);
+        static const QByteArray chunk(64 * 1024, 'x');
+        qint64 sent = 0;
+        while (!m_stop && sent < m_limit) {
+            const ssize_t put = ::send(connection, chunk.constData(), chunk.size(), MSG_NOSIGNAL);
+            if (put < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+                continue; // the client reads nothing just now
+            if (put <= 0)
+                break; // the client closed
+            sent += put;
+            m_sent += put;
+        }
+        ::close(connection);
+    }
+
+    qint64 m_limit;
+    int m_listener = -1;
+    quint16 m_port = 0;
+    std::atomic<bool> m_stop{false};
+    std::atomic<qint64> m_sent{0};
+    std::thread m_acceptor;
+    std::list<std::thread> m_connections; // only the acceptor adds, and it is joined first
+};
+
+// A figure of /proc/self/status in bytes ("VmRSS", "VmHWM").
+qint64 processMemory(const QByteArray &field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(QByteArray(field + ':')))
+            return line.mid(field.size() + 1).trimmed().split(' ').value(0).toLongLong() * 1024;
+    }
+    return -1;
+}
+
+// Lowers the process' peak (VmHWM) to its present size, so that the peak of what follows can be read.
+bool resetMemoryPeak()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
+}
+
+} // namespace
+
+// An answer without end fails at the size bound, and the memory it takes stays near the bound also with many
+// requests in flight while this thread is busy (Qt's network thread must not read ahead of what is taken here).
+TEST(HttpClient, AnEndlessAnswerIsCutOffNearTheBoundWithoutBeingHeldWhole)
+{
+    const qint64 MiB = 1024 * 1024;
+    EndlessServer server(128 * MiB);
+    ASSERT_NE(server.port(), 0);
+    const struct {
+        int requests;
+        qint64 bound;
+    } rounds[] = {{1, 4 * MiB}, {10, 1 * MiB}};
+    for (const auto &round : rounds) {
+        testsupport::processEvents();
+        const qint64 before = processMemory("VmRSS");
+        ASSERT_TRUE(resetMemoryPeak() || processMemory("VmHWM") <= before + 4 * MiB)
+            << "the peak can be neither reset nor read from the present size";
+        const qint64 sentBefore = server.bytesSent();
+
+        std::vector<std::optional<Result<HttpResponse>>> results(round.requests);
+        QObject context;
+        for (int i = 0; i < round.requests; ++i) {
+            HttpRequest request = requestTo(QStringLiteral("http://127.0.0.1:%1/endless").arg(server.port()));
+            request.maxBodyBytes = round.bound;
+            request.timeoutMs = 60000;
+            HttpClient::shared().send(request).then(&context, [&results, i](Result<HttpResponse> r) {
+                results[i].emplace(std::move(r));
+            });
+        }
+        // This thread is kept busy for a while between stretches of its event loop, as under load.
+        const auto allDone = [&] {
+            return std::all_of(results.cbegin(), results.cend(), [](const auto &r) { return r.has_value(); });
+        };
+        for (int turn = 0; turn < 400 && !allDone(); ++turn) {
+            QThread::msleep(100);
+            QElapsedTimer stretch;
+            stretch.start();
+            while (!allDone() && !stretch.hasExpired(50))
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
+        ASSERT_TRUE(allDone()) << round.requests << " requests: not all ended";
+        const qint64 peak = processMemory("VmHWM") - before;
+        for (const auto &result : results) {
+            ASSERT_FALSE(result->ok()) << failureText(result).toStdString();
+            EXPECT_EQ(result->error().localizedDescription(), HttpClient::tooLargeText(round.bound));
+        }
+        EXPECT_LT(peak, round.requests * round.bound * 3 + 24 * MiB)
+            << round.requests << " requests bounded at " << round.bound << " bytes grew the process by " << peak
+            << " bytes; the server sent " << (server.bytesSent() - sentBefore);
+    }
 }
