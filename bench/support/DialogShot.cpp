@@ -1,0 +1,95 @@
+#include "DialogShot.h"
+
+#include <QCoreApplication>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QWindow>
+
+#include <algorithm>
+
+namespace bench {
+
+namespace {
+
+QImage photograph(ScreenShot &shot, QWidget &widget)
+{
+    shot.hide();
+    widget.move(0, 0);
+    widget.show();
+    widget.raise();
+    while (!widget.windowHandle() || !widget.windowHandle()->isExposed())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ScreenShot::pause(200);
+    const QImage image = shot.ofRect(widget.frameGeometry());
+    widget.hide();
+    ScreenShot::pause(50);
+    return image;
+}
+
+QPalette darkPalette()
+{
+    QPalette palette;
+    palette.setColor(QPalette::Window, QColor(0x2d, 0x2d, 0x2d));
+    palette.setColor(QPalette::WindowText, QColor(0xd0, 0xd0, 0xd0));
+    palette.setColor(QPalette::Base, QColor(0x1e, 0x1e, 0x1e));
+    palette.setColor(QPalette::Text, QColor(0xd0, 0xd0, 0xd0));
+    palette.setColor(QPalette::Button, QColor(0x3a, 0x3a, 0x3a));
+    palette.setColor(QPalette::ButtonText, QColor(0xe0, 0xe0, 0xe0));
+    palette.setColor(QPalette::PlaceholderText, QColor(0x80, 0x80, 0x80));
+    return palette;
+}
+
+} // namespace
+
+DialogShot::Shot DialogShot::messageBox(ScreenShot &shot, const QStringList &text, bool dark)
+{
+    QMessageBox box(QMessageBox::Information, QStringLiteral("Backup"), text.join(QLatin1Char('\n')),
+                    QMessageBox::Ok | QMessageBox::Cancel);
+    box.setTextFormat(Qt::PlainText);
+    if (dark)
+        box.setPalette(darkPalette());
+    box.setModal(false);
+    box.adjustSize();
+    Shot result;
+    result.lines = text;
+    result.image = photograph(shot, box);
+    // The buttons make one more line, in the order the style lays them out.
+    QList<QPushButton *> buttons = box.findChildren<QPushButton *>();
+    std::sort(buttons.begin(), buttons.end(), [](QPushButton *a, QPushButton *b) { return a->x() < b->x(); });
+    QStringList row;
+    for (QPushButton *button : buttons)
+        row << button->text().remove(QLatin1Char('&'));
+    result.lines << row.join(QLatin1Char(' '));
+    return result;
+}
+
+DialogShot::Shot DialogShot::placeholderForm(ScreenShot &shot, int pixelSize)
+{
+    QWidget form;
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(pixelSize);
+    form.setFont(font);
+    auto *layout = new QFormLayout(&form);
+    const QStringList labels{QStringLiteral("Name:"), QStringLiteral("Email:")};
+    const QStringList placeholders{QStringLiteral("Your full name"), QStringLiteral("name@example.com")};
+    Shot result;
+    for (qsizetype i = 0; i < labels.size(); ++i) {
+        auto *edit = new QLineEdit;
+        edit->setPlaceholderText(placeholders[i]);
+        edit->setMinimumWidth(pixelSize * 20);
+        layout->addRow(labels[i], edit);
+        result.lines << labels[i] + QLatin1Char(' ') + placeholders[i];
+    }
+    auto *search = new QLineEdit;
+    search->setPlaceholderText(QStringLiteral("Search files and folders"));
+    layout->addRow(search);
+    result.lines << search->placeholderText();
+    form.adjustSize();
+    result.image = photograph(shot, form);
+    return result;
+}
+
+} // namespace bench

@@ -1,0 +1,206 @@
+#include "ScreenTextCases.h"
+
+#include "DialogShot.h"
+#include "StyledText.h"
+#include "XtermShot.h"
+
+#include <QStyle>
+
+namespace bench {
+
+namespace {
+
+const QString kDejaVu = QStringLiteral("DejaVu Sans");
+const QString kNoto = QStringLiteral("Noto Sans");
+const QString kSerif = QStringLiteral("DejaVu Serif");
+const QString kCondensed = QStringLiteral("DejaVu Sans Condensed");
+const QString kSerifCondensed = QStringLiteral("DejaVu Serif Condensed");
+const QString kBarun = QStringLiteral("NanumBarunGothic");
+const QString kNanum = QStringLiteral("NanumGothic");
+
+QColor rgb(const char *name)
+{
+    return QColor(QString::fromLatin1(name));
+}
+
+const QStringList kHintFolder{QStringLiteral("Type a name for the new folder, then press Enter."),
+                              QStringLiteral("Names can hold letters, digits and spaces.")};
+const QStringList kHintRecent{QStringLiteral("No recent files. Documents you open will appear here."),
+                              QStringLiteral("Drag a file onto this window to open it.")};
+const QStringList kHintSync{QStringLiteral("Last synced 5 minutes ago from the office laptop."),
+                            QStringLiteral("Changes made offline are uploaded when you reconnect.")};
+const QStringList kHintChannel{QStringLiteral("Optional: add a short description for your team"),
+                               QStringLiteral("so that they know what this channel is about.")};
+const QStringList kSecondary{QStringLiteral("Updated yesterday at 18:42 by Maria Lopez"),
+                             QStringLiteral("3 comments, 2 attachments, shared with 5 people")};
+const QStringList kSelected{QStringLiteral("Quarterly budget review.ods"),
+                            QStringLiteral("Modified today at 09:30, 14.2 MB")};
+const QStringList kLinks{QStringLiteral("Learn more about your privacy settings"),
+                         QStringLiteral("Forgot your password? Reset it here.")};
+const QStringList kCondensedText{QStringLiteral("Invoice 2041 is overdue by twelve days; the reminder"),
+                                 QStringLiteral("was sent to the billing contact on Monday morning."),
+                                 QStringLiteral("Quarterly figures are driven by new subscriptions.")};
+const QStringList kDiskFull{QStringLiteral("The document could not be saved because the disk is full."),
+                            QStringLiteral("Free some space and try again.")};
+const QStringList kUpdate{QStringLiteral("A new version of the application is available."),
+                          QStringLiteral("It will be installed the next time you restart.")};
+const QStringList kKoreanSearch{QStringLiteral("검색어를 입력하거나 주소를 붙여 넣으세요."),
+                                QStringLiteral("최근에 연 파일이 여기에 표시됩니다.")};
+const QStringList kKoreanSaved{QStringLiteral("변경 사항은 자동으로 저장됩니다."),
+                               QStringLiteral("마지막 동기화는 오 분 전에 끝났습니다.")};
+
+const QStringList kListingHome{
+    QStringLiteral("-rw-r--r-- 1 anna staff  1824 Mar  3 09:12 budget-2026.ods"),
+    QStringLiteral("drwxr-xr-x 2 anna staff  4096 Mar  3 09:15 invoices"),
+    QStringLiteral("-rwxr-xr-x 1 anna staff   512 Feb 28 17:40 backup.sh"),
+    QStringLiteral("-rw-r--r-- 1 anna staff 20480 Feb 27 11:02 meeting-notes.txt"),
+    QStringLiteral("lrwxrwxrwx 1 anna staff    11 Feb 20 08:30 latest -> invoices"),
+    QStringLiteral("The backup finished without errors and every file is up to date."),
+};
+const QStringList kListingEtc{
+    QStringLiteral("-rw-r--r-- 1 root root    3041 Jan 14 10:03 fstab"),
+    QStringLiteral("drwxr-xr-x 3 root root    4096 Jan 14 10:05 network"),
+    QStringLiteral("-rw-r--r-- 1 root root     712 Dec 30 22:17 hostname"),
+    QStringLiteral("-rw-r----- 1 root shadow  1204 Dec 30 22:18 gshadow"),
+    QStringLiteral("-rwxr-xr-x 1 root root   18320 Nov  2 07:45 update-motd"),
+    QStringLiteral("Remember to restart the service after you change these settings."),
+};
+const QStringList kListingProject{
+    QStringLiteral("drwxr-xr-x 5 lee dev  4096 Apr 11 16:20 src"),
+    QStringLiteral("-rw-r--r-- 1 lee dev  1287 Apr 11 16:22 CMakeLists.txt"),
+    QStringLiteral("-rw-r--r-- 1 lee dev 35149 Apr  9 12:01 LICENSE"),
+    QStringLiteral("-rw-r--r-- 1 lee dev  2210 Apr 10 09:48 README.md"),
+    QStringLiteral("drwxr-xr-x 2 lee dev  4096 Apr 11 16:25 tests"),
+    QStringLiteral("All tests passed, so the build is ready to be tagged and released."),
+};
+
+struct Drawn {
+    const char *kind;
+    const char *name;
+    TextStyle style;
+    QStringList lines;
+    int icon = -1; // a QStyle::StandardPixmap, -1: none
+    int iconSize = 40;
+    const char *language = "eng";
+};
+
+struct Terminal {
+    const char *name;
+    QStringList arguments;
+    QStringList lines;
+    bool focused = true;
+    int columns = 72;
+    int rows = 8;
+    bool dragged = false;
+};
+
+} // namespace
+
+std::vector<ScreenTextCase> screenTextCases(ScreenShot &shot)
+{
+    const int information = QStyle::SP_MessageBoxInformation;
+    const int warning = QStyle::SP_MessageBoxWarning;
+    const int critical = QStyle::SP_MessageBoxCritical;
+    const Drawn drawn[] = {
+        {"grey on light", "#999 on white, DejaVu Sans 15, hint", {kDejaVu, 15, rgb("#999999"), Qt::white}, kHintFolder},
+        {"grey on light", "#a0a0a0 on #fafafa, DejaVu Sans 14", {kDejaVu, 14, rgb("#a0a0a0"), rgb("#fafafa")},
+         kHintRecent},
+        {"grey on light", "#777 on white, Noto Sans 13", {kNoto, 13, rgb("#777777"), Qt::white}, kHintSync},
+        {"grey on light", "#b0b0b0 on white, DejaVu Sans 16", {kDejaVu, 16, rgb("#b0b0b0"), Qt::white}, kHintChannel},
+        {"grey on light", "#999 on white, DejaVu Serif 14", {kSerif, 14, rgb("#999999"), Qt::white}, kHintSync},
+        {"grey on light", "#8a8a8a on #f6f5f4, Noto Sans 11", {kNoto, 11, rgb("#8a8a8a"), rgb("#f6f5f4")},
+         kHintFolder},
+        {"grey on light", "#aaa on white, Noto Sans 12", {kNoto, 12, rgb("#aaaaaa"), Qt::white}, kHintRecent},
+        {"light on dark", "#8c8c8c on #1e1e1e, DejaVu Sans 14", {kDejaVu, 14, rgb("#8c8c8c"), rgb("#1e1e1e")},
+         kSecondary},
+        {"light on dark", "white on #3584e4, DejaVu Sans 14", {kDejaVu, 14, Qt::white, rgb("#3584e4")}, kSelected},
+        {"light on dark", "#b0b0b0 on #2d2d2d, Noto Sans 13", {kNoto, 13, rgb("#b0b0b0"), rgb("#2d2d2d")}, kHintSync},
+        {"light on dark", "#6e6e6e on #1e1e1e, DejaVu Sans 15", {kDejaVu, 15, rgb("#6e6e6e"), rgb("#1e1e1e")},
+         kSecondary},
+        {"light on dark", "white on #1c71d8, Noto Sans 12", {kNoto, 12, Qt::white, rgb("#1c71d8")}, kSelected},
+        {"light on dark", "#d0d0d0 on #303030, DejaVu Serif 16", {kSerif, 16, rgb("#d0d0d0"), rgb("#303030")},
+         kHintChannel},
+        {"light on dark", "#999 on #242424, Noto Sans 11", {kNoto, 11, rgb("#999999"), rgb("#242424")}, kHintRecent},
+        {"colour", "link #1a5fb4 on white, DejaVu Sans 14", {kDejaVu, 14, rgb("#1a5fb4"), Qt::white}, kLinks},
+        {"colour", "link #62a0ea on #242424, Noto Sans 14", {kNoto, 14, rgb("#62a0ea"), rgb("#242424")}, kLinks},
+        {"colour", "green #26a269 on white, Noto Sans 13", {kNoto, 13, rgb("#26a269"), Qt::white}, kHintSync},
+        {"colour", "white on #e01b24, DejaVu Sans 13", {kDejaVu, 13, Qt::white, rgb("#e01b24")}, kDiskFull},
+        {"condensed", "#5a5a5a on #ececec, DejaVu Sans Condensed 12",
+         {kCondensed, 12, rgb("#5a5a5a"), rgb("#ececec")}, kCondensedText},
+        {"condensed", "black on white, DejaVu Sans Condensed 11", {kCondensed, 11, Qt::black, Qt::white},
+         kCondensedText},
+        {"condensed", "#444 on #f0f0f0, DejaVu Serif Condensed 13",
+         {kSerifCondensed, 13, rgb("#444444"), rgb("#f0f0f0")}, kHintChannel},
+        {"condensed", "#c0c0c0 on #2b2b2b, DejaVu Sans Condensed 12",
+         {kCondensed, 12, rgb("#c0c0c0"), rgb("#2b2b2b")}, kSecondary},
+        {"icon", "40 px warning icon, DejaVu Sans 14", {kDejaVu, 14, Qt::black, Qt::white}, kDiskFull, warning},
+        {"icon", "40 px information icon, Noto Sans 13, #f6f5f4", {kNoto, 13, rgb("#333333"), rgb("#f6f5f4")}, kUpdate,
+         information},
+        {"icon", "48 px error icon, DejaVu Sans 15", {kDejaVu, 15, Qt::black, Qt::white}, kDiskFull, critical, 48},
+        {"icon", "40 px information icon, dark #d0d0d0 on #2d2d2d", {kDejaVu, 14, rgb("#d0d0d0"), rgb("#2d2d2d")},
+         kUpdate, information},
+        {"Korean grey", "#999 on white, NanumBarunGothic 15", {kBarun, 15, rgb("#999999"), Qt::white}, kKoreanSearch,
+         -1, 40, "kor"},
+        {"Korean grey", "#a0a0a0 on #fafafa, NanumGothic 14", {kNanum, 14, rgb("#a0a0a0"), rgb("#fafafa")},
+         kKoreanSaved, -1, 40, "kor"},
+        {"Korean grey", "#8c8c8c on #1e1e1e, NanumBarunGothic 14", {kBarun, 14, rgb("#8c8c8c"), rgb("#1e1e1e")},
+         kKoreanSaved, -1, 40, "kor"},
+        {"Korean grey", "#777 on white, NanumGothic 13", {kNanum, 13, rgb("#777777"), Qt::white}, kKoreanSearch, -1, 40,
+         "kor"},
+    };
+    const QString mono = QStringLiteral("DejaVu Sans Mono");
+    const QString fa = QStringLiteral("-fa");
+    const QString fs = QStringLiteral("-fs");
+    const QString bg = QStringLiteral("-bg");
+    const QString fg = QStringLiteral("-fg");
+    const Terminal terminals[] = {
+        {"xterm, default bitmap font", {}, kListingHome},
+        {"xterm, DejaVu Sans Mono 11", {fa, mono, fs, QStringLiteral("11")}, kListingHome},
+        {"xterm, dark, Monospace 10", {fa, QStringLiteral("Monospace"), fs, QStringLiteral("10"), bg,
+                                       QStringLiteral("#1e1e1e"), fg, QStringLiteral("#d0d0d0")},
+         kListingHome},
+        {"xterm, bitmap 9x15", {QStringLiteral("-fn"), QStringLiteral("9x15")}, kListingEtc},
+        {"xterm, dark, default bitmap, unfocused", {bg, QStringLiteral("black"), fg, QStringLiteral("#b0b0b0")},
+         kListingProject, false},
+        {"xterm, DejaVu Sans Mono 13, #839496 on #002b36",
+         {fa, mono, fs, QStringLiteral("13"), bg, QStringLiteral("#002b36"), fg, QStringLiteral("#839496")},
+         kListingEtc},
+        {"xterm, Monospace 12, green on black",
+         {fa, QStringLiteral("Monospace"), fs, QStringLiteral("12"), bg, QStringLiteral("black"), fg,
+          QStringLiteral("#33d17a")},
+         kListingProject},
+        {"xterm 80x24, DejaVu Sans Mono 11", {fa, mono, fs, QStringLiteral("11")}, kListingProject, true, 80, 24},
+        {"xterm 80x24, default bitmap font", {}, kListingEtc, true, 80, 24},
+        {"xterm 80x24, default bitmap, dragged", {}, kListingHome, true, 80, 24, true},
+        {"xterm 80x24, DejaVu Sans Mono 11, dragged", {fa, mono, fs, QStringLiteral("11")}, kListingHome, true, 80, 24,
+         true},
+        {"xterm 80x24, dark, Monospace 10, dragged", {fa, QStringLiteral("Monospace"), fs, QStringLiteral("10"), bg,
+                                                      QStringLiteral("#1e1e1e"), fg, QStringLiteral("#d0d0d0")},
+         kListingEtc, true, 80, 24, true},
+    };
+
+    std::vector<ScreenTextCase> cases;
+    for (const Drawn &d : drawn) {
+        const QImage icon = d.icon < 0 ? QImage() : standardIcon(d.icon, d.iconSize);
+        cases.push_back({QString::fromUtf8(d.kind), QString::fromUtf8(d.name), d.lines, QString::fromUtf8(d.language),
+                         shot.of(styledText(d.lines, d.style, icon))});
+    }
+    shot.hide();
+    for (const Terminal &t : terminals)
+        cases.push_back({QStringLiteral("terminal"), QString::fromUtf8(t.name), t.lines, QStringLiteral("eng"),
+                         XtermShot::capture(shot, t.arguments, t.lines, t.columns, t.rows, t.focused, t.dragged)});
+    const DialogShot::Shot box = DialogShot::messageBox(shot, kDiskFull, false);
+    cases.push_back({QStringLiteral("dialog"), QStringLiteral("QMessageBox, information icon"), box.lines,
+                     QStringLiteral("eng"), box.image});
+    const DialogShot::Shot darkBox = DialogShot::messageBox(shot, kUpdate, true);
+    cases.push_back({QStringLiteral("dialog"), QStringLiteral("QMessageBox, dark palette"), darkBox.lines,
+                     QStringLiteral("eng"), darkBox.image});
+    for (const int size : {13, 15}) {
+        const DialogShot::Shot form = DialogShot::placeholderForm(shot, size);
+        cases.push_back({QStringLiteral("dialog"), QStringLiteral("QLineEdit placeholders, %1 px").arg(size), form.lines,
+                         QStringLiteral("eng"), form.image});
+    }
+    return cases;
+}
+
+} // namespace bench
