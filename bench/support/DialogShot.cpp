@@ -1,7 +1,14 @@
 #include "DialogShot.h"
 
 #include <QCoreApplication>
+#include <QApplication>
+#include <QCheckBox>
 #include <QFormLayout>
+#include <QGroupBox>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QStyle>
+#include <QVBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -89,6 +96,68 @@ DialogShot::Shot DialogShot::placeholderForm(ScreenShot &shot, int pixelSize)
     result.lines << search->placeholderText();
     form.adjustSize();
     result.image = photograph(shot, form);
+    return result;
+}
+
+DialogShot::Shot DialogShot::optionsGroup(ScreenShot &shot, bool dark)
+{
+    QWidget window;
+    if (dark)
+        window.setPalette(darkPalette());
+    QFont font(QStringLiteral("Noto Sans"));
+    font.setPixelSize(14);
+    window.setFont(font);
+    auto *layout = new QVBoxLayout(&window);
+    auto *group = new QGroupBox(QStringLiteral("Privacy and history"));
+    auto *inner = new QVBoxLayout(group);
+    Shot result;
+    result.lines << group->title();
+    const QStringList checks{QStringLiteral("Keep a history of translations"),
+                             QStringLiteral("Send anonymous usage statistics"),
+                             QStringLiteral("Share the history with other devices")};
+    for (qsizetype i = 0; i < checks.size(); ++i) {
+        auto *box = new QCheckBox(checks[i]);
+        box->setChecked(i == 0);
+        box->setEnabled(i + 1 < checks.size());
+        inner->addWidget(box);
+        result.lines << checks[i];
+    }
+    const QStringList radios{QStringLiteral("Delete entries after thirty days"),
+                             QStringLiteral("Never delete entries")};
+    for (qsizetype i = 0; i < radios.size(); ++i) {
+        auto *radio = new QRadioButton(radios[i]);
+        radio->setChecked(i == 0);
+        inner->addWidget(radio);
+        result.lines << radios[i];
+    }
+    layout->addWidget(group);
+    window.adjustSize();
+    result.image = photograph(shot, window);
+    return result;
+}
+
+DialogShot::Shot DialogShot::fileList(ScreenShot &shot, int iconSize)
+{
+    QListWidget list;
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(13);
+    list.setFont(font);
+    list.setIconSize(QSize(iconSize, iconSize));
+    list.setFrameShape(QFrame::NoFrame);
+    const QIcon folder = QApplication::style()->standardIcon(QStyle::SP_DirIcon);
+    const QIcon file = QApplication::style()->standardIcon(QStyle::SP_FileIcon);
+    Shot result;
+    const struct {
+        const char *name;
+        bool isFolder;
+    } entries[] = {{"Invoices", true},           {"Photos from the trip", true}, {"budget-2026.ods", false},
+                   {"meeting-notes.txt", false}, {"Quarterly report.pdf", false}};
+    for (const auto &entry : entries) {
+        list.addItem(new QListWidgetItem(entry.isFolder ? folder : file, QString::fromUtf8(entry.name)));
+        result.lines << QString::fromUtf8(entry.name);
+    }
+    list.resize(320, list.sizeHintForRow(0) * int(std::size(entries)) + 12);
+    result.image = photograph(shot, list);
     return result;
 }
 

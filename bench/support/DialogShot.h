@@ -21,6 +21,10 @@ public:
     static Shot messageBox(ScreenShot &shot, const QStringList &text, bool dark);
     // A small form: labelled line edits that show only their grey placeholders, and a search field.
     static Shot placeholderForm(ScreenShot &shot, int pixelSize);
+    // A group of check boxes and radio buttons under a title, the last check box disabled (grey).
+    static Shot optionsGroup(ScreenShot &shot, bool dark);
+    // A list of files, each name beside the style's file or folder icon.
+    static Shot fileList(ScreenShot &shot, int iconSize);
 };
 
 } // namespace bench

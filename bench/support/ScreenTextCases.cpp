@@ -4,6 +4,7 @@
 #include "StyledText.h"
 #include "XtermShot.h"
 
+#include <QRegularExpression>
 #include <QStyle>
 
 namespace bench {
@@ -74,6 +75,41 @@ const QStringList kListingProject{
     QStringLiteral("All tests passed, so the build is ready to be tagged and released."),
 };
 
+// The same listing as `ls -l --color` prints it: directories bold blue, programs bold green, links bold cyan, and a
+// grey closing line (the terminal's "bright black").
+const QStringList kListingColoured{
+    QStringLiteral("anna@laptop:~/reports$ ls -l --color"),
+    QStringLiteral("drwxr-xr-x 2 anna staff  4096 Mar  3 09:15 \x1b[1;34minvoices\x1b[0m"),
+    QStringLiteral("-rwxr-xr-x 1 anna staff   512 Feb 28 17:40 \x1b[1;32mbackup.sh\x1b[0m"),
+    QStringLiteral("-rw-r--r-- 1 anna staff 20480 Feb 27 11:02 meeting-notes.txt"),
+    QStringLiteral("lrwxrwxrwx 1 anna staff    11 Feb 20 08:30 \x1b[1;36mlatest\x1b[0m -> \x1b[1;34minvoices\x1b[0m"),
+    QStringLiteral("drwxr-xr-x 4 anna staff  4096 Feb 18 14:55 \x1b[1;34marchive\x1b[0m"),
+    QStringLiteral("\x1b[90mFour of these files changed since the last backup on Friday.\x1b[0m"),
+};
+const QStringList kGitLog{
+    QStringLiteral("\x1b[33m3f2a9c1\x1b[0m Keep the window size when the panel is moved"),
+    QStringLiteral("\x1b[33m8b41d07\x1b[0m Read the settings file only once at start"),
+    QStringLiteral("\x1b[33m0c9e5aa\x1b[0m Show the error text when the upload fails"),
+    QStringLiteral("\x1b[33m5d7713f\x1b[0m Spell the month names out in the calendar"),
+    QStringLiteral("\x1b[33me12b6f4\x1b[0m Leave hidden files out of the search results"),
+    QStringLiteral("Five commits are waiting to be pushed to the shared branch."),
+};
+
+// What the screen shows of a line that carries terminal colour codes.
+QString withoutColours(QString line)
+{
+    static const QRegularExpression codes(QStringLiteral("\x1b\\[[0-9;]*m"));
+    return line.remove(codes);
+}
+
+QStringList withoutColours(const QStringList &lines)
+{
+    QStringList out;
+    for (const QString &line : lines)
+        out << withoutColours(line);
+    return out;
+}
+
 struct Drawn {
     const char *kind;
     const char *name;
@@ -111,6 +147,14 @@ std::vector<ScreenTextCase> screenTextCases(ScreenShot &shot)
         {"grey on light", "#8a8a8a on #f6f5f4, Noto Sans 11", {kNoto, 11, rgb("#8a8a8a"), rgb("#f6f5f4")},
          kHintFolder},
         {"grey on light", "#aaa on white, Noto Sans 12", {kNoto, 12, rgb("#aaaaaa"), Qt::white}, kHintRecent},
+        {"grey on light", "#9a9996 on white, Noto Sans 14", {kNoto, 14, rgb("#9a9996"), Qt::white}, kHintChannel},
+        {"grey on light", "#999 on white, DejaVu Sans 13, one line", {kDejaVu, 13, rgb("#999999"), Qt::white},
+         {QStringLiteral("Search messages, people and channels")}},
+        {"grey on light", "#a0a0a0 on white, Noto Serif 15", {QStringLiteral("Noto Serif"), 15, rgb("#a0a0a0"),
+                                                               Qt::white},
+         kHintFolder},
+        {"grey on light", "#c0bfbc on white, DejaVu Sans 14, disabled", {kDejaVu, 14, rgb("#c0bfbc"), Qt::white},
+         kHintRecent},
         {"light on dark", "#8c8c8c on #1e1e1e, DejaVu Sans 14", {kDejaVu, 14, rgb("#8c8c8c"), rgb("#1e1e1e")},
          kSecondary},
         {"light on dark", "white on #3584e4, DejaVu Sans 14", {kDejaVu, 14, Qt::white, rgb("#3584e4")}, kSelected},
@@ -121,10 +165,16 @@ std::vector<ScreenTextCase> screenTextCases(ScreenShot &shot)
         {"light on dark", "#d0d0d0 on #303030, DejaVu Serif 16", {kSerif, 16, rgb("#d0d0d0"), rgb("#303030")},
          kHintChannel},
         {"light on dark", "#999 on #242424, Noto Sans 11", {kNoto, 11, rgb("#999999"), rgb("#242424")}, kHintRecent},
+        {"light on dark", "#9a9996 on #242424, DejaVu Sans 13", {kDejaVu, 13, rgb("#9a9996"), rgb("#242424")},
+         kSecondary},
+        {"light on dark", "white on #613583, Noto Sans 14", {kNoto, 14, Qt::white, rgb("#613583")}, kSelected},
+        {"light on dark", "#8c8c8c on #1e1e1e, Noto Sans 12", {kNoto, 12, rgb("#8c8c8c"), rgb("#1e1e1e")}, kHintFolder},
         {"colour", "link #1a5fb4 on white, DejaVu Sans 14", {kDejaVu, 14, rgb("#1a5fb4"), Qt::white}, kLinks},
         {"colour", "link #62a0ea on #242424, Noto Sans 14", {kNoto, 14, rgb("#62a0ea"), rgb("#242424")}, kLinks},
         {"colour", "green #26a269 on white, Noto Sans 13", {kNoto, 13, rgb("#26a269"), Qt::white}, kHintSync},
         {"colour", "white on #e01b24, DejaVu Sans 13", {kDejaVu, 13, Qt::white, rgb("#e01b24")}, kDiskFull},
+        {"colour", "white on #26a269, Noto Sans 14", {kNoto, 14, Qt::white, rgb("#26a269")}, kUpdate},
+        {"colour", "orange #c64600 on white, DejaVu Sans 12", {kDejaVu, 12, rgb("#c64600"), Qt::white}, kDiskFull},
         {"condensed", "#5a5a5a on #ececec, DejaVu Sans Condensed 12",
          {kCondensed, 12, rgb("#5a5a5a"), rgb("#ececec")}, kCondensedText},
         {"condensed", "black on white, DejaVu Sans Condensed 11", {kCondensed, 11, Qt::black, Qt::white},
@@ -133,12 +183,20 @@ std::vector<ScreenTextCase> screenTextCases(ScreenShot &shot)
          {kSerifCondensed, 13, rgb("#444444"), rgb("#f0f0f0")}, kHintChannel},
         {"condensed", "#c0c0c0 on #2b2b2b, DejaVu Sans Condensed 12",
          {kCondensed, 12, rgb("#c0c0c0"), rgb("#2b2b2b")}, kSecondary},
+        {"condensed", "#777 on white, DejaVu Sans Condensed 13", {kCondensed, 13, rgb("#777777"), Qt::white},
+         kHintSync},
+        {"condensed", "#999 on white, DejaVu Sans Condensed 14", {kCondensed, 14, rgb("#999999"), Qt::white},
+         kCondensedText},
         {"icon", "40 px warning icon, DejaVu Sans 14", {kDejaVu, 14, Qt::black, Qt::white}, kDiskFull, warning},
         {"icon", "40 px information icon, Noto Sans 13, #f6f5f4", {kNoto, 13, rgb("#333333"), rgb("#f6f5f4")}, kUpdate,
          information},
         {"icon", "48 px error icon, DejaVu Sans 15", {kDejaVu, 15, Qt::black, Qt::white}, kDiskFull, critical, 48},
         {"icon", "40 px information icon, dark #d0d0d0 on #2d2d2d", {kDejaVu, 14, rgb("#d0d0d0"), rgb("#2d2d2d")},
          kUpdate, information},
+        {"icon", "32 px warning icon, #999 on white, Noto Sans 13", {kNoto, 13, rgb("#999999"), Qt::white}, kUpdate,
+         warning, 32},
+        {"icon", "40 px error icon, white on #3584e4, DejaVu Sans 14", {kDejaVu, 14, Qt::white, rgb("#3584e4")},
+         kDiskFull, critical},
         {"Korean grey", "#999 on white, NanumBarunGothic 15", {kBarun, 15, rgb("#999999"), Qt::white}, kKoreanSearch,
          -1, 40, "kor"},
         {"Korean grey", "#a0a0a0 on #fafafa, NanumGothic 14", {kNanum, 14, rgb("#a0a0a0"), rgb("#fafafa")},
@@ -147,6 +205,13 @@ std::vector<ScreenTextCase> screenTextCases(ScreenShot &shot)
          kKoreanSaved, -1, 40, "kor"},
         {"Korean grey", "#777 on white, NanumGothic 13", {kNanum, 13, rgb("#777777"), Qt::white}, kKoreanSearch, -1, 40,
          "kor"},
+        {"Korean grey", "#b0b0b0 on #2d2d2d, NanumGothic 15", {kNanum, 15, rgb("#b0b0b0"), rgb("#2d2d2d")},
+         kKoreanSearch, -1, 40, "kor"},
+        {"Korean grey", "white on #3584e4, NanumBarunGothic 14", {kBarun, 14, Qt::white, rgb("#3584e4")},
+         kKoreanSaved, -1, 40, "kor"},
+        {"Korean grey", "#a0a0a0 on white, Noto Sans CJK KR 14", {QStringLiteral("Noto Sans CJK KR"), 14,
+                                                                  rgb("#a0a0a0"), Qt::white},
+         kKoreanSearch, -1, 40, "kor"},
     };
     const QString mono = QStringLiteral("DejaVu Sans Mono");
     const QString fa = QStringLiteral("-fa");
@@ -177,6 +242,16 @@ std::vector<ScreenTextCase> screenTextCases(ScreenShot &shot)
         {"xterm 80x24, dark, Monospace 10, dragged", {fa, QStringLiteral("Monospace"), fs, QStringLiteral("10"), bg,
                                                       QStringLiteral("#1e1e1e"), fg, QStringLiteral("#d0d0d0")},
          kListingEtc, true, 80, 24, true},
+        {"xterm, ls --color, prompt, DejaVu Sans Mono 11", {fa, mono, fs, QStringLiteral("11")}, kListingColoured},
+        {"xterm, ls --color, prompt, default bitmap font", {}, kListingColoured},
+        {"xterm, ls --color, dark, Monospace 10", {fa, QStringLiteral("Monospace"), fs, QStringLiteral("10"), bg,
+                                                    QStringLiteral("#1e1e1e"), fg, QStringLiteral("#d0d0d0")},
+         kListingColoured},
+        {"xterm, git log colours, DejaVu Sans Mono 12", {fa, mono, fs, QStringLiteral("12")}, kGitLog},
+        {"xterm, reverse video, default bitmap font", {QStringLiteral("-rv")}, kGitLog},
+        {"xterm 100x30, dark, Monospace 9, dragged", {fa, QStringLiteral("Monospace"), fs, QStringLiteral("9"), bg,
+                                                      QStringLiteral("#282828"), fg, QStringLiteral("#ebdbb2")},
+         kListingProject, true, 100, 30, true},
     };
 
     std::vector<ScreenTextCase> cases;
@@ -187,7 +262,8 @@ std::vector<ScreenTextCase> screenTextCases(ScreenShot &shot)
     }
     shot.hide();
     for (const Terminal &t : terminals)
-        cases.push_back({QStringLiteral("terminal"), QString::fromUtf8(t.name), t.lines, QStringLiteral("eng"),
+        cases.push_back({QStringLiteral("terminal"), QString::fromUtf8(t.name), withoutColours(t.lines),
+                         QStringLiteral("eng"),
                          XtermShot::capture(shot, t.arguments, t.lines, t.columns, t.rows, t.focused, t.dragged)});
     const DialogShot::Shot box = DialogShot::messageBox(shot, kDiskFull, false);
     cases.push_back({QStringLiteral("dialog"), QStringLiteral("QMessageBox, information icon"), box.lines,
@@ -199,6 +275,17 @@ std::vector<ScreenTextCase> screenTextCases(ScreenShot &shot)
         const DialogShot::Shot form = DialogShot::placeholderForm(shot, size);
         cases.push_back({QStringLiteral("dialog"), QStringLiteral("QLineEdit placeholders, %1 px").arg(size), form.lines,
                          QStringLiteral("eng"), form.image});
+    }
+    for (const bool dark : {false, true}) {
+        const DialogShot::Shot options = DialogShot::optionsGroup(shot, dark);
+        cases.push_back({QStringLiteral("dialog"),
+                         dark ? QStringLiteral("check boxes, one disabled, dark") : QStringLiteral("check boxes, one disabled"),
+                         options.lines, QStringLiteral("eng"), options.image});
+    }
+    for (const int size : {16, 24}) {
+        const DialogShot::Shot files = DialogShot::fileList(shot, size);
+        cases.push_back({QStringLiteral("icon"), QStringLiteral("file list, %1 px icons").arg(size), files.lines,
+                         QStringLiteral("eng"), files.image});
     }
     return cases;
 }
