@@ -36,6 +36,7 @@ constexpr int kAfterWorkMs = 300;
 struct Timing {
     double ms = 0;  // wall time, median
     double cpu = 0; // processor time, median
+    double cpuAtAnswer = 0; // the program's processor time until its answer, median
     QString model;
     QString text;
 };
@@ -59,6 +60,7 @@ QString joined(const RecognizedText &read)
 struct Sample {
     double ms = 0;
     double cpu = 0;
+    double cpuAtAnswer = 0;
     QString text;
     QString model;
 };
@@ -72,6 +74,7 @@ Sample readOnce(TesseractRecognizer &recognizer, const QImage &image)
     timer.start();
     const Result<RecognizedText> read = bench::wait(recognizer.recognize(image));
     sample.ms = timer.nsecsElapsed() / 1e6;
+    sample.cpuAtAnswer = cpuMs(RUSAGE_SELF) - cpuBefore;
     QThread::msleep(kAfterWorkMs);
     sample.cpu = cpuMs(RUSAGE_SELF) - cpuBefore;
     if (read.ok()) {
@@ -108,13 +111,15 @@ Sample commandOnce(const QString &imagePath, const QString &model)
 Timing summarize(const std::vector<Sample> &samples)
 {
     Timing timing;
-    std::vector<double> ms, cpu;
+    std::vector<double> ms, cpu, cpuAtAnswer;
     for (const Sample &s : samples) {
         ms.push_back(s.ms);
         cpu.push_back(s.cpu);
+        cpuAtAnswer.push_back(s.cpuAtAnswer);
     }
     timing.ms = bench::median(ms);
     timing.cpu = bench::median(cpu);
+    timing.cpuAtAnswer = bench::median(cpuAtAnswer);
     if (!samples.empty()) {
         timing.text = samples.front().text;
         timing.model = samples.front().model;
@@ -220,7 +225,7 @@ int main(int argc, char **argv)
     bench::print(QStringLiteral("%1 | %2 | %3 | %4 | %5 | %6 | %7 | %8 | %9 | %10 | %11")
                      .arg(QStringLiteral("crop"), -19)
                      .arg(QStringLiteral("size"), -9)
-                     .arg(QStringLiteral("program wall, CPU"), -33)
+                     .arg(QStringLiteral("program wall, CPU (at the answer)"), -42)
                      .arg(QStringLiteral("command told the language"), -31)
                      .arg(QStringLiteral("CPU x"), 5)
                      .arg(QStringLiteral("wall x"), 6)
@@ -266,10 +271,11 @@ int main(int argc, char **argv)
         bench::print(QStringLiteral("%1 | %2 | %3 | %4 | %5 | %6 | %7 | %8 | %9 | %10 | %11")
                          .arg(crop.name, -19)
                          .arg(QStringLiteral("%1x%2").arg(crop.image.width()).arg(crop.image.height()), -9)
-                         .arg(QStringLiteral("%1 ms, %2 ms%3 [%4]")
+                         .arg(QStringLiteral("%1 ms, %2 ms (%3)%4 [%5]")
                                   .arg(route.ms, 0, 'f', 0)
                                   .arg(route.cpu, 0, 'f', 0)
-                                  .arg(accuracy(route), route.model), -33)
+                                  .arg(route.cpuAtAnswer, 0, 'f', 0)
+                                  .arg(accuracy(route), route.model), -42)
                          .arg(QStringLiteral("-l %1 %2 ms, %3 ms%4")
                                   .arg(told.model)
                                   .arg(told.ms, 0, 'f', 0)

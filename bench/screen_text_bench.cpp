@@ -6,8 +6,10 @@
 // both character accuracies, the lines shown / returned by the program / returned by the command, and "NO TEXT"
 // where the program found nothing while the command read text. Targets: at least the command's accuracy minus 1
 // point on every case, never "NO TEXT", no line lost. Run inside the desktop session:
-//   bash scripts/desktop-session.sh build/bench/screen_text_bench [--save DIR]
-// With --save, every photograph is kept in DIR as a PNG.
+//   bash scripts/desktop-session.sh build/bench/screen_text_bench [--save DIR] [--only CLASS]
+// With --save, every photograph is kept in DIR as a PNG; with --only, only the cases of that class are read
+// ("terminal", "grey on light", ...); with QUILLORA_BENCH_VERBOSE=1 in the environment, both readings of every
+// case are printed after the table.
 #include "BenchSupport.h"
 #include "LineCoverage.h"
 #include "ScreenShot.h"
@@ -80,16 +82,24 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "xcb");
     QApplication app(argc, argv);
     QString saveDir;
-    for (int i = 1; i + 1 < argc; ++i)
+    QString onlyKind;
+    for (int i = 1; i + 1 < argc; ++i) {
         if (qstrcmp(argv[i], "--save") == 0)
             saveDir = QString::fromLocal8Bit(argv[i + 1]);
+        if (qstrcmp(argv[i], "--only") == 0)
+            onlyKind = QString::fromLocal8Bit(argv[i + 1]);
+    }
     bench::ScreenShot shot;
     if (!shot.hasScreen()) {
         bench::print(QStringLiteral("no screen"));
         return 1;
     }
-    const std::vector<bench::ScreenTextCase> cases = bench::screenTextCases(shot);
+    const std::vector<bench::ScreenTextCase> cases = bench::screenTextCases(shot, onlyKind);
     shot.hide();
+    if (cases.empty()) {
+        bench::print(QStringLiteral("no case of class \"%1\"").arg(onlyKind));
+        return 1;
+    }
     if (!saveDir.isEmpty()) {
         QDir().mkpath(saveDir);
         for (size_t i = 0; i < cases.size(); ++i)

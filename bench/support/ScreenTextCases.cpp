@@ -132,8 +132,9 @@ struct Terminal {
 
 } // namespace
 
-std::vector<ScreenTextCase> screenTextCases(ScreenShot &shot)
+std::vector<ScreenTextCase> screenTextCases(ScreenShot &shot, const QString &onlyKind)
 {
+    const auto wanted = [&](const QString &kind) { return onlyKind.isEmpty() || kind == onlyKind; };
     const int information = QStyle::SP_MessageBoxInformation;
     const int warning = QStyle::SP_MessageBoxWarning;
     const int critical = QStyle::SP_MessageBoxCritical;
@@ -256,36 +257,45 @@ std::vector<ScreenTextCase> screenTextCases(ScreenShot &shot)
 
     std::vector<ScreenTextCase> cases;
     for (const Drawn &d : drawn) {
+        if (!wanted(QString::fromUtf8(d.kind)))
+            continue;
         const QImage icon = d.icon < 0 ? QImage() : standardIcon(d.icon, d.iconSize);
         cases.push_back({QString::fromUtf8(d.kind), QString::fromUtf8(d.name), d.lines, QString::fromUtf8(d.language),
                          shot.of(styledText(d.lines, d.style, icon))});
     }
     shot.hide();
-    for (const Terminal &t : terminals)
-        cases.push_back({QStringLiteral("terminal"), QString::fromUtf8(t.name), withoutColours(t.lines),
-                         QStringLiteral("eng"),
-                         XtermShot::capture(shot, t.arguments, t.lines, t.columns, t.rows, t.focused, t.dragged)});
-    const DialogShot::Shot box = DialogShot::messageBox(shot, kDiskFull, false);
-    cases.push_back({QStringLiteral("dialog"), QStringLiteral("QMessageBox, information icon"), box.lines,
-                     QStringLiteral("eng"), box.image});
-    const DialogShot::Shot darkBox = DialogShot::messageBox(shot, kUpdate, true);
-    cases.push_back({QStringLiteral("dialog"), QStringLiteral("QMessageBox, dark palette"), darkBox.lines,
-                     QStringLiteral("eng"), darkBox.image});
-    for (const int size : {13, 15}) {
-        const DialogShot::Shot form = DialogShot::placeholderForm(shot, size);
-        cases.push_back({QStringLiteral("dialog"), QStringLiteral("QLineEdit placeholders, %1 px").arg(size), form.lines,
-                         QStringLiteral("eng"), form.image});
+    const QString terminal = QStringLiteral("terminal");
+    for (const Terminal &t : terminals) {
+        if (wanted(terminal))
+            cases.push_back({terminal, QString::fromUtf8(t.name), withoutColours(t.lines), QStringLiteral("eng"),
+                             XtermShot::capture(shot, t.arguments, t.lines, t.columns, t.rows, t.focused, t.dragged)});
     }
-    for (const bool dark : {false, true}) {
-        const DialogShot::Shot options = DialogShot::optionsGroup(shot, dark);
-        cases.push_back({QStringLiteral("dialog"),
-                         dark ? QStringLiteral("check boxes, one disabled, dark") : QStringLiteral("check boxes, one disabled"),
-                         options.lines, QStringLiteral("eng"), options.image});
+    const QString dialog = QStringLiteral("dialog");
+    const QString eng = QStringLiteral("eng");
+    if (wanted(dialog)) {
+        const DialogShot::Shot box = DialogShot::messageBox(shot, kDiskFull, false);
+        cases.push_back({dialog, QStringLiteral("QMessageBox, information icon"), box.lines, eng, box.image});
+        const DialogShot::Shot darkBox = DialogShot::messageBox(shot, kUpdate, true);
+        cases.push_back({dialog, QStringLiteral("QMessageBox, dark palette"), darkBox.lines, eng, darkBox.image});
+        for (const int size : {13, 15}) {
+            const DialogShot::Shot form = DialogShot::placeholderForm(shot, size);
+            cases.push_back({dialog, QStringLiteral("QLineEdit placeholders, %1 px").arg(size), form.lines, eng,
+                             form.image});
+        }
+        for (const bool dark : {false, true}) {
+            const DialogShot::Shot options = DialogShot::optionsGroup(shot, dark);
+            cases.push_back({dialog,
+                             dark ? QStringLiteral("check boxes, one disabled, dark")
+                                  : QStringLiteral("check boxes, one disabled"),
+                             options.lines, eng, options.image});
+        }
     }
-    for (const int size : {16, 24}) {
-        const DialogShot::Shot files = DialogShot::fileList(shot, size);
-        cases.push_back({QStringLiteral("icon"), QStringLiteral("file list, %1 px icons").arg(size), files.lines,
-                         QStringLiteral("eng"), files.image});
+    const QString icon = QStringLiteral("icon");
+    if (wanted(icon)) {
+        for (const int size : {16, 24}) {
+            const DialogShot::Shot files = DialogShot::fileList(shot, size);
+            cases.push_back({icon, QStringLiteral("file list, %1 px icons").arg(size), files.lines, eng, files.image});
+        }
     }
     return cases;
 }
