@@ -136,6 +136,50 @@ DialogShot::Shot DialogShot::optionsGroup(ScreenShot &shot, bool dark)
     return result;
 }
 
+DialogShot::Shot DialogShot::settingsRows(ScreenShot &shot, bool dark)
+{
+    QWidget window;
+    if (dark)
+        window.setPalette(darkPalette());
+    QFont font(QStringLiteral("Noto Sans"));
+    font.setPixelSize(14);
+    window.setFont(font);
+    window.setFixedWidth(460);
+    auto *layout = new QVBoxLayout(&window);
+    const struct {
+        const char *title;
+        const char *description;
+    } rows[] = {
+        {"Automatic updates", "Download new versions in the background"},
+        {"Notifications", "Show a banner when a translation is ready"},
+        {"Launch at login", "Start in the tray when you sign in"},
+    };
+    Shot result;
+    for (const auto &row : rows) {
+        auto *line = new QHBoxLayout;
+        auto *texts = new QVBoxLayout;
+        texts->setSpacing(2);
+        auto *title = new QLabel(QString::fromUtf8(row.title));
+        auto *description = new QLabel(QString::fromUtf8(row.description));
+        QFont small = font;
+        small.setPixelSize(12);
+        description->setFont(small);
+        QPalette grey = description->palette();
+        grey.setColor(QPalette::WindowText, dark ? QColor(0x8c, 0x8c, 0x8c) : QColor(0x88, 0x88, 0x88));
+        description->setPalette(grey);
+        texts->addWidget(title);
+        texts->addWidget(description);
+        line->addLayout(texts, 1);
+        line->addWidget(new QCheckBox);
+        layout->addLayout(line);
+        layout->addSpacing(8);
+        result.lines << title->text() << description->text();
+    }
+    window.adjustSize();
+    result.image = photograph(shot, window);
+    return result;
+}
+
 DialogShot::Shot DialogShot::fileList(ScreenShot &shot, int iconSize)
 {
     QListWidget list;

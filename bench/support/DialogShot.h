@@ -23,6 +23,8 @@ public:
     static Shot placeholderForm(ScreenShot &shot, int pixelSize);
     // A group of check boxes and radio buttons under a title, the last check box disabled (grey).
     static Shot optionsGroup(ScreenShot &shot, bool dark);
+    // A settings page: rows of a title over a grey description, each with a switch-like check box at the right.
+    static Shot settingsRows(ScreenShot &shot, bool dark);
     // A list of files, each name beside the style's file or folder icon.
     static Shot fileList(ScreenShot &shot, int iconSize);
 };

@@ -95,6 +95,30 @@ const QStringList kGitLog{
     QStringLiteral("Five commits are waiting to be pushed to the shared branch."),
 };
 
+const QStringList kCompiler{
+    QStringLiteral("\x1b[1;32manna@laptop\x1b[0m:\x1b[1;34m~/src/viewer\x1b[0m$ make"),
+    QStringLiteral("g++ -O2 -c main.cpp -o main.o"),
+    QStringLiteral("\x1b[1mmain.cpp:42:17:\x1b[0m \x1b[1;31merror:\x1b[0m 'window' was not declared in this scope"),
+    QStringLiteral("\x1b[1mmain.cpp:58:5:\x1b[0m \x1b[1;35mwarning:\x1b[0m unused variable 'count'"),
+    QStringLiteral("make: *** [Makefile:12: main.o] Error 1"),
+    QStringLiteral("\x1b[1;32manna@laptop\x1b[0m:\x1b[1;34m~/src/viewer\x1b[0m$ "),
+};
+const QStringList kStatusLine{
+    QStringLiteral("top - 10:42:07 up 3 days,  2:15,  2 users,  load average: 0.52"),
+    QStringLiteral("Tasks: 231 total,   1 running, 230 sleeping,   0 stopped"),
+    QStringLiteral("  PID USER      PR  NI    VIRT    RES  %CPU COMMAND"),
+    QStringLiteral(" 1423 anna      20   0 2874120 412336  12.5 firefox"),
+    QStringLiteral(" 2210 anna      20   0  912440  98112   3.1 thunderbird"),
+    QStringLiteral("\x1b[30;42m[0] 0:bash  1:top*  2:vim                    \"laptop\" 10:42\x1b[0m"),
+};
+const QStringList kKoreanTerminal{
+    QStringLiteral("$ git log --oneline -3"),
+    QStringLiteral("\x1b[33m3f2a9c1\x1b[0m 창 크기를 저장하도록 고쳤습니다"),
+    QStringLiteral("\x1b[33m8b41d07\x1b[0m 설정 파일을 한 번만 읽습니다"),
+    QStringLiteral("\x1b[33m0c9e5aa\x1b[0m 업로드 오류 메시지를 보여 줍니다"),
+    QStringLiteral("세 개의 커밋이 아직 올라가지 않았습니다."),
+};
+
 // What the screen shows of a line that carries terminal colour codes.
 QString withoutColours(QString line)
 {
@@ -128,6 +152,7 @@ struct Terminal {
     int columns = 72;
     int rows = 8;
     bool dragged = false;
+    const char *language = "eng";
 };
 
 } // namespace
@@ -156,6 +181,9 @@ std::vector<ScreenTextCase> screenTextCases(ScreenShot &shot, const QString &onl
          kHintFolder},
         {"grey on light", "#c0bfbc on white, DejaVu Sans 14, disabled", {kDejaVu, 14, rgb("#c0bfbc"), Qt::white},
          kHintRecent},
+        {"grey on light", "#999 on white, DejaVu Sans 11", {kDejaVu, 11, rgb("#999999"), Qt::white}, kHintSync},
+        {"grey on light", "#8e8e8e on #f0f0f0, Noto Sans 15, three lines", {kNoto, 15, rgb("#8e8e8e"), rgb("#f0f0f0")},
+         kCondensedText},
         {"light on dark", "#8c8c8c on #1e1e1e, DejaVu Sans 14", {kDejaVu, 14, rgb("#8c8c8c"), rgb("#1e1e1e")},
          kSecondary},
         {"light on dark", "white on #3584e4, DejaVu Sans 14", {kDejaVu, 14, Qt::white, rgb("#3584e4")}, kSelected},
@@ -250,6 +278,15 @@ std::vector<ScreenTextCase> screenTextCases(ScreenShot &shot, const QString &onl
          kListingColoured},
         {"xterm, git log colours, DejaVu Sans Mono 12", {fa, mono, fs, QStringLiteral("12")}, kGitLog},
         {"xterm, reverse video, default bitmap font", {QStringLiteral("-rv")}, kGitLog},
+        {"xterm, compiler errors, DejaVu Sans Mono 11", {fa, mono, fs, QStringLiteral("11")}, kCompiler, true,
+         80},
+        {"xterm, compiler errors, dark, Monospace 10", {fa, QStringLiteral("Monospace"), fs, QStringLiteral("10"), bg,
+                                                         QStringLiteral("#1e1e1e"), fg, QStringLiteral("#d0d0d0")},
+         kCompiler, true, 80},
+        {"xterm, top and a green status line, default bitmap", {}, kStatusLine, true, 72, 8},
+        {"xterm, Korean git log, NanumGothicCoding 12",
+         {fa, mono, QStringLiteral("-fd"), QStringLiteral("NanumGothicCoding"), fs, QStringLiteral("12")},
+         kKoreanTerminal, true, 72, 8, false, "kor"},
         {"xterm 100x30, dark, Monospace 9, dragged", {fa, QStringLiteral("Monospace"), fs, QStringLiteral("9"), bg,
                                                       QStringLiteral("#282828"), fg, QStringLiteral("#ebdbb2")},
          kListingProject, true, 100, 30, true},
@@ -267,7 +304,7 @@ std::vector<ScreenTextCase> screenTextCases(ScreenShot &shot, const QString &onl
     const QString terminal = QStringLiteral("terminal");
     for (const Terminal &t : terminals) {
         if (wanted(terminal))
-            cases.push_back({terminal, QString::fromUtf8(t.name), withoutColours(t.lines), QStringLiteral("eng"),
+            cases.push_back({terminal, QString::fromUtf8(t.name), withoutColours(t.lines), QString::fromUtf8(t.language),
                              XtermShot::capture(shot, t.arguments, t.lines, t.columns, t.rows, t.focused, t.dragged)});
     }
     const QString dialog = QStringLiteral("dialog");
@@ -281,6 +318,13 @@ std::vector<ScreenTextCase> screenTextCases(ScreenShot &shot, const QString &onl
             const DialogShot::Shot form = DialogShot::placeholderForm(shot, size);
             cases.push_back({dialog, QStringLiteral("QLineEdit placeholders, %1 px").arg(size), form.lines, eng,
                              form.image});
+        }
+        for (const bool dark : {false, true}) {
+            const DialogShot::Shot settings = DialogShot::settingsRows(shot, dark);
+            cases.push_back({dialog,
+                             dark ? QStringLiteral("settings rows, grey descriptions, dark")
+                                  : QStringLiteral("settings rows, grey descriptions"),
+                             settings.lines, eng, settings.image});
         }
         for (const bool dark : {false, true}) {
             const DialogShot::Shot options = DialogShot::optionsGroup(shot, dark);
