@@ -60,7 +60,7 @@ int main(int argc, char **argv)
         int lost = 0;
         int commandLost = 0;
         int noText = 0;
-    } versus[2]; // paragraphs, labels
+    } versus[3]; // paragraphs, labels, both
     int failures = 0;
     int smallFailures = 0;
     std::vector<double> times;
@@ -172,8 +172,14 @@ int main(int argc, char **argv)
                      .arg(bench::median(times), 0, 'f', 0)
                      .arg(*std::max_element(times.begin(), times.end()), 0, 'f', 0));
     bench::print(QStringLiteral("peak memory: %1 MB").arg(bench::peakMemoryMb(), 0, 'f', 0));
-    const char *classes[2] = {"paragraphs", "labels"};
-    for (int i = 0; i < 2; ++i)
+    const char *classes[3] = {"paragraphs", "labels", "overall"};
+    versus[2].readings = versus[0].readings + versus[1].readings;
+    versus[2].worst = std::min(versus[0].worst, versus[1].worst);
+    versus[2].worstCase = versus[0].worst <= versus[1].worst ? versus[0].worstCase : versus[1].worstCase;
+    versus[2].lost = versus[0].lost + versus[1].lost;
+    versus[2].commandLost = versus[0].commandLost + versus[1].commandLost;
+    versus[2].noText = versus[0].noText + versus[1].noText;
+    for (int i = 0; i < 3; ++i)
         bench::print(QStringLiteral("versus the command, %1: %2 readings, worst program - command %3 points (%4), lost "
                                     "lines %5 (command %6), NO TEXT %7")
                          .arg(QLatin1String(classes[i]))
