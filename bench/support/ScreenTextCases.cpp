@@ -5,7 +5,10 @@
 #include "XtermShot.h"
 
 #include <QRegularExpression>
+#include <QStringList>
 #include <QStyle>
+
+#include <algorithm>
 
 namespace bench {
 
@@ -341,6 +344,14 @@ std::vector<ScreenTextCase> screenTextCases(ScreenShot &shot, const QString &onl
             cases.push_back({icon, QStringLiteral("file list, %1 px icons").arg(size), files.lines, eng, files.image});
         }
     }
+    // Each class together, in the order the classes first appear.
+    QStringList kinds;
+    for (const ScreenTextCase &c : cases)
+        if (!kinds.contains(c.kind))
+            kinds << c.kind;
+    std::stable_sort(cases.begin(), cases.end(), [&](const ScreenTextCase &a, const ScreenTextCase &b) {
+        return kinds.indexOf(a.kind) < kinds.indexOf(b.kind);
+    });
     return cases;
 }
 
