@@ -29,7 +29,11 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -616,6 +620,58 @@ TEST_F(SettingsViewTest, ImportAndRemoval)
     view->confirmFontRemoval();
     EXPECT_EQ(settings().popupFontName(), QStringLiteral("system"));
     EXPECT_TRUE(fonts->installedFonts().isEmpty());
+}
+
+// Return on the "Remove Font" alert is Cancel, also with the keyboard focus moved to "Delete": deleting takes a
+// click (or Space) on "Delete" itself.
+TEST_F(SettingsViewTest, ReturnOnTheRemoveFontAlertKeepsTheFont)
+{
+    const QString file = fonts->fontsFolder() + QStringLiteral("/Mine.ttf");
+    QDir().mkpath(fonts->fontsFolder());
+    ASSERT_TRUE(QFile::copy(kDejaVuSans, file));
+    fonts->loadDownloadedFonts();
+    settings().setPopupFontName(QStringLiteral("mine"));
+    makeView();
+    view->tabs()->setCurrentIndex(1);
+    PopupSection *popup = view->popupSection();
+
+    const auto raise = [&] {
+        popup->removeButton()->click();
+        testsupport::processEvents();
+        return QPointer<QMessageBox>(view->presentedAlert());
+    };
+    const auto deleteButton = [](QMessageBox *box) {
+        for (QAbstractButton *b : box->buttons())
+            if (box->buttonRole(b) == QMessageBox::DestructiveRole)
+                return qobject_cast<QPushButton *>(b);
+        return static_cast<QPushButton *>(nullptr);
+    };
+    for (const bool focusOnDelete : {false, true}) {
+        QPointer<QMessageBox> box = raise();
+        ASSERT_TRUE(box);
+        box->activateWindow();
+        QPushButton *remove = deleteButton(box);
+        ASSERT_TRUE(remove);
+        EXPECT_EQ(box->defaultButton(), box->escapeButton()) << "Cancel is the default";
+        if (focusOnDelete)
+            remove->setFocus();
+        QTest::keyClick(focusOnDelete ? static_cast<QWidget *>(remove) : box.data(), Qt::Key_Return);
+        testsupport::processEvents();
+        EXPECT_FALSE(box) << "Return closed the alert";
+        EXPECT_FALSE(view->state().showRemoveFontAlert());
+        EXPECT_TRUE(QFileInfo::exists(file)) << "focus on Delete: " << focusOnDelete;
+        ASSERT_EQ(fonts->installedFonts().size(), 1);
+        EXPECT_EQ(settings().popupFontName(), QStringLiteral("mine"));
+    }
+
+    // The button itself still deletes.
+    QPointer<QMessageBox> box = raise();
+    ASSERT_TRUE(box);
+    deleteButton(box)->click();
+    testsupport::processEvents();
+    EXPECT_FALSE(QFileInfo::exists(file));
+    EXPECT_TRUE(fonts->installedFonts().isEmpty());
+    EXPECT_EQ(settings().popupFontName(), QStringLiteral("system"));
 }
 
 TEST_F(SettingsViewTest, FontSizeRow)
