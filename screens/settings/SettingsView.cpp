@@ -224,8 +224,11 @@ void SettingsView::presentAlert(Alert alert)
     }
     case Alert::FontError: {
         box->setText(m_state->fontErrorMessage());
+        message = m_state->fontErrorDetail();
         lower = &SettingsState::setShowFontError;
-        QPushButton *ok = button(QStringLiteral("OK"), QStringLiteral("확인"), QMessageBox::AcceptRole, [] {});
+        // The detail belongs to this alert only: the next font error brings its own or none.
+        onCancel = [this] { m_state->setFontErrorDetail(QString()); };
+        QPushButton *ok = button(QStringLiteral("OK"), QStringLiteral("확인"), QMessageBox::AcceptRole, onCancel);
         box->setDefaultButton(ok);
         box->setEscapeButton(ok);
         break;

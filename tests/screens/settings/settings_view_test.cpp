@@ -517,7 +517,8 @@ TEST_F(SettingsViewTest, CatalogFontChoiceAsksAndCancelRestores)
     // A menu rebuild (a font added elsewhere) never writes the setting.
     Preferences::remove(QStringLiteral("com.quillora.popupFontName"));
     QFile::copy(kDejaVuSans, m_root.path() + QStringLiteral("/Sans-Regular.ttf"));
-    ASSERT_TRUE(fonts->importFont(m_root.path() + QStringLiteral("/Sans-Regular.ttf")).ok());
+    const auto imported = testsupport::awaitResult(fonts->importFont(m_root.path() + QStringLiteral("/Sans-Regular.ttf")));
+    ASSERT_TRUE(imported && imported->ok());
     EXPECT_FALSE(Preferences::contains(QStringLiteral("com.quillora.popupFontName")));
     EXPECT_EQ(popup->fontMenu()->currentText(), menuTextBefore);
 
@@ -593,19 +594,59 @@ TEST_F(SettingsViewTest, ImportAndRemoval)
     makeView();
     view->tabs()->setCurrentIndex(1);
     PopupSection *popup = view->popupSection();
+    // "Add Font..." as the user presses it: the import runs beside the window, the button waits for it.
+    const auto add = [&] {
+        popup->addFontFromFile();
+        EXPECT_FALSE(popup->addButton()->isEnabled()) << "one import at a time";
+        EXPECT_TRUE(testsupport::waitFor([&] { return popup->addButton()->isEnabled(); }));
+        testsupport::processEvents();
+    };
 
-    chosenFile = m_root.path() + QStringLiteral("/nonexistent.ttf");
-    popup->addFontFromFile();
-    EXPECT_TRUE(view->state().showFontError());
-    EXPECT_EQ(view->state().fontErrorMessage(), QStringLiteral("Failed to import font."));
-    view->state().setShowFontError(false);
+    // Failures: the fixed title, and under it why.
+    const struct {
+        const char *why;
+        const char *fileName;
+        QByteArray bytes;
+        qint64 size; // grown with a hole to this size when not 0
+        const char *detail;
+    } failures[] = {
+        {"a missing file", "Nonexistent.ttf", {}, -1,
+         "The file “Nonexistent.ttf” couldn’t be opened: No such file or directory"},
+        {"not a font", "Notes.ttf", "plain text", 0,
+         "“Notes.ttf” is not a font file (TrueType or OpenType: .ttf, .otf or .ttc)."},
+        {"far too large", "Huge.ttf", {}, 1536LL * 1024 * 1024,
+         "“Huge.ttf” is too large for a font file (1536.0 MB; at most 50.0 MB)."},
+    };
+    for (const auto &c : failures) {
+        chosenFile = m_root.path() + QLatin1Char('/') + QString::fromUtf8(c.fileName);
+        if (c.size >= 0) {
+            QFile file(chosenFile);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(c.bytes);
+            if (c.size > 0) {
+                ASSERT_TRUE(file.resize(c.size));
+            }
+        }
+        add();
+        EXPECT_TRUE(view->state().showFontError()) << c.why;
+        EXPECT_EQ(view->state().fontErrorMessage(), QStringLiteral("Failed to import font.")) << c.why;
+        ASSERT_TRUE(view->presentedAlert()) << c.why;
+        EXPECT_EQ(view->presentedAlert()->text(), QStringLiteral("Failed to import font.")) << c.why;
+        EXPECT_EQ(view->presentedAlert()->informativeText(), QString::fromUtf8(c.detail)) << c.why;
+        QTest::keyClick(view->presentedAlert(), Qt::Key_Return);
+        testsupport::processEvents();
+        EXPECT_FALSE(view->state().showFontError()) << c.why;
+        EXPECT_TRUE(view->state().fontErrorDetail().isEmpty()) << c.why << ": the detail goes with its alert";
+        EXPECT_FALSE(QFileInfo::exists(fonts->fontsFolder())) << c.why << ": nothing is left behind";
+        EXPECT_EQ(settings().popupFontName(), QStringLiteral("system")) << c.why;
+    }
 
     chosenFile = m_root.path() + QStringLiteral("/Quillr Sans.ttf");
     ASSERT_TRUE(QFile::copy(kDejaVuSans, chosenFile));
-    popup->addFontFromFile();
+    add();
     EXPECT_EQ(settings().popupFontName(), QStringLiteral("quillr-sans")) << "the imported font is chosen";
     settings().setPopupFontName(QStringLiteral("system"));
-    popup->addFontFromFile();
+    add();
     EXPECT_EQ(settings().popupFontName(), QStringLiteral("system")) << "the same font again changes nothing";
     EXPECT_FALSE(view->state().showFontError());
 
