@@ -35,9 +35,6 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Quillora"));
     QApplication::setApplicationVersion(QStringLiteral(QUILLORA_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("quillora"));
-    // The windows' icon (the about window shows it): the installed theme icon, else the one shipped beside us.
-    QApplication::setWindowIcon(
-        QIcon::fromTheme(QStringLiteral("quillora"), QIcon(ResourceFiles::path(QStringLiteral("quillora.png")))));
     QApplication::setQuitOnLastWindowClosed(false);
 
     // A second copy would fight the first over every shortcut and write the same history.
@@ -62,8 +59,20 @@ int main(int argc, char **argv)
         break;
     }
 
+    // The windows' icon (the about window shows it): the installed theme icon, else the one shipped beside us.
+    // Looking it up in the icon theme takes a few milliseconds, so it comes after the tray icon is up, unless the
+    // tray icon has no image of its own and takes this one.
+    const auto setWindowIcon = [] {
+        QApplication::setWindowIcon(
+            QIcon::fromTheme(QStringLiteral("quillora"), QIcon(ResourceFiles::path(QStringLiteral("quillora.png")))));
+    };
+    const bool trayTakesWindowIcon = ResourceFiles::path(QStringLiteral("MenuBarIcon.png")).isEmpty();
+    if (trayTakesWindowIcon)
+        setWindowIcon();
     StatusItem statusItem;
     statusItem.show();
+    if (!trayTakesWindowIcon)
+        setWindowIcon();
     if (!QSystemTrayIcon::isSystemTrayAvailable())
         qCWarning(lcApp).noquote() << "No system tray is running: Quillora's icon appears once one starts; "
                                       "its shortcuts work meanwhile.";
