@@ -2,6 +2,7 @@
 #include "core/settings/UiLanguage.h"
 #include "platform/log/Log.h"
 #include "platform/program/InstanceChannel.h"
+#include "platform/program/ProcessMemory.h"
 #include "platform/program/ResourceFiles.h"
 #include "platform/program/SingleInstanceLock.h"
 #include "platform/program/TerminationSignals.h"
@@ -99,6 +100,9 @@ int main(int argc, char **argv)
     // The menu's commands and history follow the orchestrator once the launch has made it.
     QObject::connect(&delegate, &AppDelegate::launchFinished, &statusItem,
                      [&statusItem] { statusItem.setOrchestrator(&AppOrchestrator::shared()); });
+    // What the launch allocated and freed again goes back to the system before the program idles.
+    QObject::connect(&delegate, &AppDelegate::launchFinished, &app,
+                     [] { QTimer::singleShot(0, [] { ProcessMemory::releaseFreedMemory(); }); });
     QTimer::singleShot(0, &delegate, &AppDelegate::finishLaunching);
     return app.exec();
 }
