@@ -2,6 +2,7 @@
 #include "core/settings/UiLanguage.h"
 #include "platform/log/Log.h"
 #include "platform/program/InstanceChannel.h"
+#include "platform/program/ProcessMemory.h"
 #include "platform/program/ResourceFiles.h"
 #include "platform/program/SingleInstanceLock.h"
 #include "platform/program/TerminationSignals.h"
@@ -35,9 +36,6 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Quillora"));
     QApplication::setApplicationVersion(QStringLiteral(QUILLORA_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("quillora"));
-    // The windows' icon (the about window shows it): the installed theme icon, else the one shipped beside us.
-    QApplication::setWindowIcon(
-        QIcon::fromTheme(QStringLiteral("quillora"), QIcon(ResourceFiles::path(QStringLiteral("quillora.png")))));
     QApplication::setQuitOnLastWindowClosed(false);
 
     // A second copy would fight the first over every shortcut and write the same history.
@@ -62,8 +60,20 @@ int main(int argc, char **argv)
         break;
     }
 
+    // The windows' icon (the about window shows it): the installed theme icon, else the one shipped beside us.
+    // Looking it up in the icon theme takes a few milliseconds, so it comes after the tray icon is up, unless the
+    // tray icon has no image of its own and takes this one.
+    const auto setWindowIcon = [] {
+        QApplication::setWindowIcon(
+            QIcon::fromTheme(QStringLiteral("quillora"), QIcon(ResourceFiles::path(QStringLiteral("quillora.png")))));
+    };
+    const bool trayTakesWindowIcon = ResourceFiles::path(QStringLiteral("MenuBarIcon.png")).isEmpty();
+    if (trayTakesWindowIcon)
+        setWindowIcon();
     StatusItem statusItem;
     statusItem.show();
+    if (!trayTakesWindowIcon)
+        setWindowIcon();
     if (!QSystemTrayIcon::isSystemTrayAvailable())
         qCWarning(lcApp).noquote() << "No system tray is running: Quillora's icon appears once one starts; "
                                       "its shortcuts work meanwhile.";
@@ -90,6 +100,9 @@ int main(int argc, char **argv)
     // The menu's commands and history follow the orchestrator once the launch has made it.
     QObject::connect(&delegate, &AppDelegate::launchFinished, &statusItem,
                      [&statusItem] { statusItem.setOrchestrator(&AppOrchestrator::shared()); });
+    // What the launch allocated and freed again goes back to the system before the program idles.
+    QObject::connect(&delegate, &AppDelegate::launchFinished, &app,
+                     [] { QTimer::singleShot(0, [] { ProcessMemory::releaseFreedMemory(); }); });
     QTimer::singleShot(0, &delegate, &AppDelegate::finishLaunching);
     return app.exec();
 }

@@ -1,8 +1,9 @@
 // Start-up benchmark: the time from process start until the program's tray icon is embedded in the tray host,
-// and the resident memory once it has idled, for quillora and for a minimal Qt Widgets tray program; then
-// quillora's resident memory once it has idled after its first screen translation (engines warm), driven through
-// the program's own road: Alt+Shift+E and a real drag (xdotool) over a window that shows an English sentence,
-// translated to Spanish on the device.
+// and the resident memory once it has idled, for quillora and for a minimal Qt Widgets tray program. quillora
+// starts as it does at every login, its first-run wizard done (the target is for that start); its very first
+// start, which opens the wizard, is measured too, without a target. Then quillora's resident memory once it has
+// idled after its first screen translation (engines warm), driven through the program's own road: Alt+Shift+E and
+// a real drag (xdotool) over a window that shows an English sentence, translated to Spanish on the device.
 // Run inside the private desktop session (bench/run.sh), which provides the X server and a tray host.
 #include "platform/preferences/Preferences.h"
 
@@ -251,6 +252,15 @@ int main(int argc, char **argv)
         {"minimal Qt tray program", QStringLiteral(QUILLORA_BINARY_DIR "/bench/minimal_tray"), "minimal_tray", {}, {}},
         {"quillora", QStringLiteral(QUILLORA_BINARY_DIR "/app/quillora"), "quillora", {}, {}},
     };
+    // The first start, with nothing stored yet: the wizard opens.
+    Subject firstStart{"quillora, first start", subjects[1].program, subjects[1].instance, {}, {}};
+    for (int run = 0; run < runs; ++run) {
+        const Figures f = measure(display, firstStart.program, firstStart.instance);
+        firstStart.startup.push_back(f.startupMs);
+        firstStart.memory.push_back(f.idleMegabytes);
+    }
+    // Every later start: onboarding done.
+    Preferences::setText(QStringLiteral("com.quillora.hasCompletedOnboarding"), QStringLiteral("true"));
     for (int run = 0; run < runs; ++run) {
         for (Subject &s : subjects) {
             const Figures f = measure(display, s.program, s.instance);
@@ -258,8 +268,7 @@ int main(int argc, char **argv)
             s.memory.push_back(f.idleMegabytes);
         }
     }
-    // After the first translation: onboarding done, English to Spanish on the device, and a sentence to read.
-    Preferences::setText(QStringLiteral("com.quillora.hasCompletedOnboarding"), QStringLiteral("true"));
+    // After the first translation: English to Spanish on the device, and a sentence to read.
     Preferences::setText(QStringLiteral("com.quillora.sourceLanguageCode"), QStringLiteral("en"));
     Preferences::setText(QStringLiteral("com.quillora.targetLanguageCode"), QStringLiteral("es"));
     QLabel sentence(QStringLiteral("The house is big."));
@@ -280,14 +289,19 @@ int main(int argc, char **argv)
     std::printf("%-26s %14s %16s\n", "program", "start-up (ms)", "idle RSS (MB)");
     for (const Subject &s : subjects)
         std::printf("%-26s %14.1f %16.1f\n", s.label, median(s.startup), median(s.memory));
+    std::printf("%-26s %14.1f %16.1f\n", firstStart.label, median(firstStart.startup), median(firstStart.memory));
     std::printf("%-26s %14s %16.1f\n", "quillora, engines warm", "", median(warm));
+    constexpr double kTarget = 1.3;
     const double startupRatio = median(subjects[1].startup) / median(subjects[0].startup);
     const double memoryRatio = median(subjects[1].memory) / median(subjects[0].memory);
-    std::printf("ratio to the minimal program: start-up %.2fx, idle memory %.2fx (target: at most 1.5x each)\n",
-                startupRatio, memoryRatio);
+    std::printf("ratio to the minimal program: start-up %.2fx, idle memory %.2fx (target: at most %.1fx each)\n",
+                startupRatio, memoryRatio, kTarget);
+    std::printf("first start, with the first-run wizard open: start-up %.2fx, idle memory %.2fx (no target)\n",
+                median(firstStart.startup) / median(subjects[0].startup),
+                median(firstStart.memory) / median(subjects[0].memory));
     std::printf("after the first screen translation: %.2fx the minimal program's idle memory (Tesseract's models for "
                 "script detection, Korean, Latin and Vietnamese, kept warm; no target)\n",
                 median(warm) / median(subjects[0].memory));
     XCloseDisplay(display);
-    return startupRatio <= 1.5 && memoryRatio <= 1.5 ? 0 : 1;
+    return startupRatio <= kTarget && memoryRatio <= kTarget ? 0 : 1;
 }

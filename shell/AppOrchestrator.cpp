@@ -88,10 +88,9 @@ SelectionOverlayWindow *AppOrchestrator::overlayWindow() const
 
 void AppOrchestrator::setupAtLaunch()
 {
-    FontManager *fonts = FontManager::shared();
-    fonts->loadBundledFonts();
-    fonts->loadFontCatalog();
-    fonts->loadDownloadedFonts();
+    // The shipped fonts, the catalogue and the user's fonts are registered and read when a window first needs them
+    // (the popup, the quick panel, the settings' font section), not at start.
+    FontManager::shared()->loadWhenFirstNeeded();
 
     GlobalShortcuts &globalShortcuts = shortcuts();
     for (const ShortcutName *name : {&translateShortcutName(), &dragTranslateShortcutName(), &quickTranslateShortcutName()})

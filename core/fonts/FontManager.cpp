@@ -1,5 +1,7 @@
 #include "core/fonts/FontManager.h"
 
+#include "core/fonts/FontImportError.h"
+
 #include "core/settings/AppSettings.h"
 
 #include "platform/files/RegularFiles.h"
@@ -14,6 +16,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStandardPaths>
+#include <QThreadPool>
 
 #include <algorithm>
 
@@ -47,6 +50,37 @@ QString arg(const QString &text)
 PlatformError fileError(const QString &text)
 {
     return PlatformError(QStringLiteral("file"), text);
+}
+
+// The worker side of an import: reads the chosen file (a regular file, within the size bound), checks that it is
+// a font and puts a copy in place. Nothing is written before the checks pass, and a failed write leaves what stood
+// at the destination.
+Result<Done> copyFontFile(const QString &source, const QString &folder, const QString &destination)
+{
+    const QString name = QFileInfo(source).fileName();
+    QFile file;
+    if (const Result<Done> opened = RegularFiles::openForReading(file, source); !opened)
+        return opened.error();
+    if (file.size() > FontManager::kMaxImportBytes)
+        return FontImportError::tooLarge(name, file.size());
+    // One byte past the bound: a file that grew since its size was taken is caught too.
+    const QByteArray bytes = file.read(std::min(file.size(), FontManager::kMaxImportBytes) + 1);
+    if (file.error() != QFileDevice::NoError)
+        return fileError(QStringLiteral("The file “%1” couldn’t be read: %2").arg(name, file.errorString()));
+    if (bytes.size() > FontManager::kMaxImportBytes)
+        return FontImportError::tooLarge(name, bytes.size());
+    if (!ApplicationFonts::isUsableFontData(bytes))
+        return FontImportError::notAFont(name);
+
+    if (!QDir().mkpath(folder))
+        return fileError(QStringLiteral("The folder “%1” could not be created.").arg(folder));
+    // The file in the fonts folder itself is only registered again.
+    const QFileInfo existing(destination);
+    if (existing.exists() && existing.canonicalFilePath() == QFileInfo(source).canonicalFilePath())
+        return Done{};
+    // Written aside in the fonts folder and renamed into place: a link standing at the destination is replaced,
+    // never written through.
+    return RegularFiles::writeReplacing(destination, bytes);
 }
 
 } // namespace
@@ -84,6 +118,36 @@ QString FontManager::defaultBundledFontsFolder()
 QString FontManager::fontMetadataFilePath() const
 {
     return m_fontsFolder + QLatin1Char('/') + metadataFileName();
+}
+
+const QList<InstalledFont> &FontManager::installedFonts() const
+{
+    loadIfPending();
+    return m_installedFonts;
+}
+
+const QList<CatalogFont> &FontManager::catalogFonts() const
+{
+    loadIfPending();
+    return m_catalogFonts;
+}
+
+void FontManager::loadWhenFirstNeeded()
+{
+    m_loadPending = true;
+}
+
+void FontManager::loadIfPending() const
+{
+    if (!m_loadPending)
+        return;
+    // The lists are a cache of what the launch steps find: filling them on first use changes no observable state
+    // a caller could have seen before.
+    auto *self = const_cast<FontManager *>(this);
+    self->m_loadPending = false;
+    self->loadBundledFonts();
+    self->loadFontCatalog();
+    self->loadDownloadedFonts();
 }
 
 bool FontManager::isRegistered(const QString &filePath) const
@@ -155,6 +219,7 @@ QString FontManager::fontIdForFileName(const QString &fileName)
 void FontManager::registerFont(const QString &filePath, FontSource source,
                                const std::optional<FontMetadataEntry> &catalogEntry)
 {
+    loadIfPending(); // the shipped fonts and the fonts folder come first, as at launch
     const QString path = QFileInfo(filePath).absoluteFilePath();
     if (m_registeredPaths.contains(path))
         return;
@@ -186,49 +251,40 @@ void FontManager::registerFont(const QString &filePath, FontSource source,
     Q_EMIT installedFontsChanged();
 }
 
-Result<Done> FontManager::importFont(const QString &chosenFile)
+Async<QString> FontManager::importFont(const QString &chosenFile)
 {
+    loadIfPending();
     const QFileInfo chosen(chosenFile);
     if (chosen.fileName() == metadataFileName())
-        return fileError(QStringLiteral("A file named “%1” cannot be imported as a font.").arg(metadataFileName()));
-    if (!QDir().mkpath(m_fontsFolder))
-        return fileError(QStringLiteral("The folder “%1” could not be created.").arg(m_fontsFolder));
+        return Async<QString>::rejected(
+            fileError(QStringLiteral("A file named “%1” cannot be imported as a font.").arg(metadataFileName())));
+    if (!hasFontExtension(chosen.fileName()))
+        return Async<QString>::rejected(FontImportError::notAFont(chosen.fileName()));
 
     const QString destination = QDir(m_fontsFolder).absoluteFilePath(chosen.fileName());
-    const QFileInfo existing(destination);
-    const bool sameFile = existing.exists() && chosen.exists()
-        && existing.canonicalFilePath() == chosen.canonicalFilePath();
-    if (!sameFile) {
-        // Written aside in the fonts folder and renamed into place: a failed copy keeps an older file, and a link
-        // standing at the destination is replaced, never written through.
-        QFile source;
-        if (const Result<Done> opened = RegularFiles::openForReading(source, chosen.absoluteFilePath()); !opened)
-            return fileError(opened.error().localizedDescription());
-        const Result<Done> written = RegularFiles::writeReplacing(destination, [&](QIODevice &target, QString &error) {
-            while (!source.atEnd()) {
-                const QByteArray chunk = source.read(1 << 16);
-                if (chunk.isEmpty() && source.error() != QFileDevice::NoError) {
-                    error = source.errorString();
-                    return false;
-                }
-                if (target.write(chunk) != chunk.size()) {
-                    error = target.errorString();
-                    return false;
-                }
-            }
-            return true;
+    Promise<Done> copied;
+    QThreadPool::globalInstance()->start(
+        [copied, source = chosen.absoluteFilePath(), folder = m_fontsFolder, destination] {
+            copied.complete(copyFontFile(source, folder, destination));
         });
-        if (!written)
-            return fileError(written.error().localizedDescription());
-    }
 
-    registerFont(destination, FontSource::Imported);
-    qCInfo(lcFontManager).noquote() << QStringLiteral("Imported font from %1").arg(arg(chosen.fileName()));
-    return Done{};
+    Promise<QString> imported;
+    copied.future().then(this, [this, imported, destination, name = chosen.fileName()](Result<Done> outcome) {
+        if (!outcome) {
+            imported.reject(outcome.error());
+            return;
+        }
+        const qsizetype before = m_installedFonts.size();
+        registerFont(destination, FontSource::Imported);
+        qCInfo(lcFontManager).noquote() << QStringLiteral("Imported font from %1").arg(arg(name));
+        imported.resolve(m_installedFonts.size() > before ? m_installedFonts.constLast().id : QString());
+    });
+    return imported.future();
 }
 
 void FontManager::removeFont(const QString &id)
 {
+    loadIfPending();
     const auto found = std::find_if(m_installedFonts.cbegin(), m_installedFonts.cend(),
                                     [&](const InstalledFont &font) { return font.id == id; });
     if (found == m_installedFonts.cend())
@@ -324,6 +380,7 @@ std::optional<QFont> FontManager::platformFontNamed(const QString &name, double 
 
 QFont FontManager::popupNSFont(double pixelSize) const
 {
+    loadIfPending();
     const QString name = popupFontName();
     if (name == QLatin1String("system"))
         return ApplicationFonts::systemFont(pixelSize);
@@ -338,6 +395,7 @@ QFont FontManager::popupNSFont(double pixelSize) const
 
 QFont FontManager::popupFont(double pixelSize) const
 {
+    loadIfPending();
     const QString name = popupFontName();
     if (name == QLatin1String("system"))
         return ApplicationFonts::systemFont(pixelSize);
@@ -350,6 +408,7 @@ QFont FontManager::popupFont(double pixelSize) const
 
 void FontManager::setCatalogFonts(const QList<CatalogFont> &fonts)
 {
+    loadIfPending(); // a catalogue read later must not replace this one
     if (fonts == m_catalogFonts)
         return;
     m_catalogFonts = fonts;

@@ -42,8 +42,9 @@ public:
     const QString &fontsFolder() const { return m_fontsFolder; }
     QString fontMetadataFilePath() const;
 
-    const QList<InstalledFont> &installedFonts() const { return m_installedFonts; }
-    const QList<CatalogFont> &catalogFonts() const { return m_catalogFonts; }
+    // Both lists first run the launch steps when they are still due (loadWhenFirstNeeded).
+    const QList<InstalledFont> &installedFonts() const;
+    const QList<CatalogFont> &catalogFonts() const;
     double downloadProgress() const { return m_downloadProgress; }
     // Whether this manager registered the file and has not unregistered it since.
     bool isRegistered(const QString &filePath) const;
@@ -51,6 +52,12 @@ public:
     // Launch: the shipped fonts as bundled, then the fonts folder's files as downloaded or imported.
     void loadBundledFonts();
     void loadDownloadedFonts();
+    // The launch steps (loadBundledFonts, loadFontCatalog, loadDownloadedFonts, in that order) run when the fonts
+    // are first needed: by the lists, the popup font lookups, an import, a removal or a registration, so that
+    // starting the program registers no font and reads no catalogue. Once only.
+    void loadWhenFirstNeeded();
+    // Whether the launch steps are still due.
+    bool isLoadPending() const { return m_loadPending; }
 
     // Registers one file and lists it unless its id is already listed; failures are logged, not reported.
     // A catalogue entry gives the id and display name; without one they come from the file name.
@@ -66,10 +73,15 @@ public:
     // The id a file gets without a catalogue entry: the stem lower-cased, "-regular" removed, spaces as "-".
     static QString fontIdForFileName(const QString &fileName);
 
-    // Copies the chosen file into the fonts folder and registers the copy as imported. Fails with the file
-    // system's error when the folder cannot be made or the copy cannot be put in place; an older file of the
-    // same name stays when the copy fails. Registration failures are logged and do not fail the import.
-    Result<Done> importFont(const QString &chosenFile);
+    // The largest font file an import takes.
+    static constexpr qint64 kMaxImportBytes = 50 * 1024 * 1024;
+    // Copies the chosen file into the fonts folder and registers the copy as imported; gives the id of the font
+    // the import listed, or an empty text when it listed none (a font of that id is already installed). The file
+    // is read, checked and copied on a worker thread; the result comes on this manager's thread. Fails, leaving
+    // the fonts folder as it was (an older file of the same name stays), when the file is not a regular file
+    // named .ttf, .otf or .ttc, is larger than kMaxImportBytes, is not a usable font, or when the folder cannot be
+    // made or the copy cannot be put in place. Registration failures are logged and do not fail the import.
+    Async<QString> importFont(const QString &chosenFile);
     // Unregisters, deletes and unlists a downloaded or imported font; shipped fonts stay. Never fails.
     void removeFont(const QString &id);
 
@@ -106,6 +118,8 @@ Q_SIGNALS:
     void downloadProgressChanged();
 
 private:
+    // Runs the launch steps when they are due. Const, so that the lists can ask: they are filled on first use.
+    void loadIfPending() const;
     void registerFontsBelow(const QString &folder, std::optional<FontSource> fixedSource,
                             const QMap<QString, FontMetadataEntry> &entries);
     static QString popupFontName();
@@ -118,4 +132,5 @@ private:
     QList<CatalogFont> m_catalogFonts;
     double m_downloadProgress = 0.0;
     QSet<QString> m_registeredPaths;
+    bool m_loadPending = false;
 };

@@ -97,12 +97,32 @@ AppSettings &AppSettings::shared()
     return *instance;
 }
 
-AppSettings::AppSettings(QObject *parent)
-    : QObject(parent),
-      m_hasDeepLKey(keychainItemExists(QString::fromLatin1(deepLKeychainAccount))),
-      m_hasGoogleKey(keychainItemExists(QString::fromLatin1(googleKeychainAccount))),
-      m_hasAzureKey(keychainItemExists(QString::fromLatin1(azureKeychainAccount)))
+AppSettings::AppSettings(QObject *parent) : QObject(parent) {}
+
+namespace {
+
+bool knownKeyFlag(std::optional<bool> &flag, const char *account)
 {
+    if (!flag)
+        flag = keychainItemExists(QString::fromLatin1(account));
+    return *flag;
+}
+
+} // namespace
+
+bool AppSettings::hasDeepLKey() const
+{
+    return knownKeyFlag(m_hasDeepLKey, deepLKeychainAccount);
+}
+
+bool AppSettings::hasGoogleKey() const
+{
+    return knownKeyFlag(m_hasGoogleKey, googleKeychainAccount);
+}
+
+bool AppSettings::hasAzureKey() const
+{
+    return knownKeyFlag(m_hasAzureKey, azureKeychainAccount);
 }
 
 QString AppSettings::targetLanguageCode() const
@@ -299,7 +319,7 @@ void AppSettings::setAzureHost(const QString &host)
 
 void AppSettings::setHasDeepLKey(bool has)
 {
-    if (m_hasDeepLKey == has)
+    if (hasDeepLKey() == has) // observers hear of a change only
         return;
     m_hasDeepLKey = has;
     Q_EMIT hasDeepLKeyChanged();
@@ -307,7 +327,7 @@ void AppSettings::setHasDeepLKey(bool has)
 
 void AppSettings::setHasGoogleKey(bool has)
 {
-    if (m_hasGoogleKey == has)
+    if (hasGoogleKey() == has) // observers hear of a change only
         return;
     m_hasGoogleKey = has;
     Q_EMIT hasGoogleKeyChanged();
@@ -315,7 +335,7 @@ void AppSettings::setHasGoogleKey(bool has)
 
 void AppSettings::setHasAzureKey(bool has)
 {
-    if (m_hasAzureKey == has)
+    if (hasAzureKey() == has) // observers hear of a change only
         return;
     m_hasAzureKey = has;
     Q_EMIT hasAzureKeyChanged();

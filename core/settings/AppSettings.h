@@ -100,11 +100,14 @@ public:
     QString azureHost() const;
     void setAzureHost(const QString &host);
 
-    bool hasDeepLKey() const { return m_hasDeepLKey; }
+    // Whether the secret store holds a key for the engine. Each flag asks the store once, at its first read (or
+    // write), not when the settings are made: starting the program then touches neither the session bus nor the
+    // keyring. Later the API-key rows set them.
+    bool hasDeepLKey() const;
     void setHasDeepLKey(bool has);
-    bool hasGoogleKey() const { return m_hasGoogleKey; }
+    bool hasGoogleKey() const;
     void setHasGoogleKey(bool has);
-    bool hasAzureKey() const { return m_hasAzureKey; }
+    bool hasAzureKey() const;
     void setHasAzureKey(bool has);
 
 Q_SIGNALS:
@@ -132,7 +135,8 @@ Q_SIGNALS:
 private:
     explicit AppSettings(QObject *parent);
 
-    bool m_hasDeepLKey = false;
-    bool m_hasGoogleKey = false;
-    bool m_hasAzureKey = false;
+    // Unknown until first asked.
+    mutable std::optional<bool> m_hasDeepLKey;
+    mutable std::optional<bool> m_hasGoogleKey;
+    mutable std::optional<bool> m_hasAzureKey;
 };

@@ -6,7 +6,13 @@
 #include <QHash>
 #include <QScreen>
 
+#include <algorithm>
+#include <iterator>
+
 #include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include <fontconfig/fcfreetype.h>
 
 namespace ApplicationFonts {
 
@@ -56,6 +62,36 @@ void unregisterFile(const QString &path)
         return;
     QFontDatabase::removeApplicationFont(it.value());
     registrations().erase(it);
+}
+
+bool isUsableFontData(const QByteArray &bytes)
+{
+    // The signatures of a TrueType font (version 1.0, or Apple's "true"), of an OpenType font with CFF outlines
+    // and of a collection.
+    static const QByteArray signatures[] = {QByteArray("\x00\x01\x00\x00", 4), QByteArrayLiteral("true"),
+                                            QByteArrayLiteral("OTTO"), QByteArrayLiteral("ttcf")};
+    const QByteArray head = bytes.left(4);
+    if (std::find(std::begin(signatures), std::end(signatures), head) == std::end(signatures))
+        return false;
+    // A library of its own per call: FreeType objects are not shared between threads.
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library) != 0)
+        return false;
+    FT_Face face = nullptr;
+    bool usable = FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte *>(bytes.constData()),
+                                     FT_Long(bytes.size()), 0, &face) == 0;
+    if (usable) {
+        usable = FT_IS_SFNT(face) && face->num_glyphs > 0;
+        if (usable) {
+            FcPattern *pattern = FcFreeTypeQueryFace(face, reinterpret_cast<const FcChar8 *>(""), 0, nullptr);
+            usable = pattern != nullptr;
+            if (pattern)
+                FcPatternDestroy(pattern);
+        }
+        FT_Done_Face(face);
+    }
+    FT_Done_FreeType(library);
+    return usable;
 }
 
 std::optional<QString> postScriptNameOfFile(const QString &path)

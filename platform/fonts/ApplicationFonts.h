@@ -2,6 +2,7 @@
 
 #include "platform/fonts/FontFace.h"
 
+#include <QByteArray>
 #include <QFont>
 #include <QString>
 
@@ -17,6 +18,10 @@ namespace ApplicationFonts {
 std::optional<QString> registerFile(const QString &path);
 // Drops a registration made by registerFile; a file that is not registered is ignored.
 void unregisterFile(const QString &path);
+
+// Whether `bytes` are a TrueType or OpenType font or a collection of them (by their signature) whose first face
+// FreeType loads and fontconfig can describe, as registration needs. Safe on any thread.
+bool isUsableFontData(const QByteArray &bytes);
 
 // The PostScript name of the first face in the file, or nothing when the file has no usable face or no name.
 std::optional<QString> postScriptNameOfFile(const QString &path);

@@ -140,13 +140,13 @@ PopupSection::PopupSection(const SettingsServices &services, SettingsState &stat
     fontRow->addWidget(m_fontMenu);
     const QString importHelp = localized(QStringLiteral("Select a .ttf or .otf font file to use in translation popups."),
                                          QStringLiteral("번역 팝업에 사용할 .ttf 또는 .otf 폰트 파일을 선택하세요."));
-    auto *addButton = new QPushButton(localized(QStringLiteral("Add Font..."), QStringLiteral("폰트 추가...")),
-                                      fontRowWidget);
-    addButton->setToolTip(importHelp);
-    addButton->setAutoDefault(false);
-    fontRow->addWidget(addButton);
+    m_addButton = new QPushButton(localized(QStringLiteral("Add Font..."), QStringLiteral("폰트 추가...")),
+                                  fontRowWidget);
+    m_addButton->setToolTip(importHelp);
+    m_addButton->setAutoDefault(false);
+    fontRow->addWidget(m_addButton);
     layout->addWidget(fontRowWidget);
-    connect(addButton, &QPushButton::clicked, this, &PopupSection::addFontFromFile);
+    connect(m_addButton, &QPushButton::clicked, this, &PopupSection::addFontFromFile);
     // Only the user's pick writes the setting: a rebuild of the menu never does.
     connect(m_fontMenu, &QComboBox::activated, this, [this](int index) {
         const QString tag = m_fontMenu->itemData(index).toString();
@@ -324,17 +324,22 @@ void PopupSection::addFontFromFile()
     const QString chosen = m_services.chooseFontFile ? m_services.chooseFontFile(window(), message) : QString();
     if (chosen.isEmpty())
         return;
-    const qsizetype before = m_services.fontManager->installedFonts().size();
-    const Result<Done> imported = m_services.fontManager->importFont(chosen);
-    if (!imported) {
-        m_state.setFontErrorMessage(
-            localized(QStringLiteral("Failed to import font."), QStringLiteral("폰트 가져오기에 실패했습니다.")));
-        m_state.setShowFontError(true);
-        return;
-    }
-    const QList<InstalledFont> &fonts = m_services.fontManager->installedFonts();
-    if (fonts.size() > before)
-        m_services.settings->setPopupFontName(fonts.constLast().id);
+    // One import at a time; the window stays responsive while the file is read and copied.
+    m_addButton->setEnabled(false);
+    // Delivered only while this section (and so the window's state) lives.
+    m_services.fontManager->importFont(chosen).then(this, [this](Result<QString> imported) {
+        m_addButton->setEnabled(true);
+        if (!imported) {
+            m_state.setFontErrorMessage(
+                localized(QStringLiteral("Failed to import font."), QStringLiteral("폰트 가져오기에 실패했습니다.")));
+            m_state.setFontErrorDetail(imported.error().localizedDescription());
+            m_state.setShowFontError(true);
+            return;
+        }
+        // A font of the same id was installed already: nothing changes and nothing is said.
+        if (!imported.value().isEmpty())
+            m_services.settings->setPopupFontName(imported.value());
+    });
 }
 
 void PopupSection::requestRemoveFont(const InstalledFont &font)

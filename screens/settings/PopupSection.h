@@ -26,11 +26,13 @@ public:
 
     // After every change of popupFontName: asks before a catalogue font that is not installed is downloaded.
     void offerCatalogFontDownloadOnFontChange(const QString &oldValue, const QString &newValue);
+    // "Add Font...": the chosen file is imported off the interface thread; the button waits for the import.
     void addFontFromFile();
     void requestRemoveFont(const InstalledFont &font);
 
     QComboBox *fontMenu() const { return m_fontMenu; }
     QPushButton *removeButton() const { return m_removeButton; }
+    QPushButton *addButton() const { return m_addButton; }
     QLabel *preview() const { return m_preview; }
     QSpinBox *sizeStepper() const { return m_sizeStepper; }
 
@@ -49,5 +51,6 @@ private:
     QProgressBar *m_progress = nullptr;
     QLabel *m_preview = nullptr;
     QPushButton *m_removeButton = nullptr;
+    QPushButton *m_addButton = nullptr;
     QString m_shownFontName;
 };

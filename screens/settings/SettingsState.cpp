@@ -29,6 +29,7 @@ QUILLORA_STATE_SETTER(setShowRemoveFontAlert, bool, m_showRemoveFontAlert, Q_EMI
 QUILLORA_STATE_SETTER(setFontToRemove, const std::optional<QString> &, m_fontToRemove)
 QUILLORA_STATE_SETTER(setShowFontError, bool, m_showFontError, Q_EMIT showFontErrorChanged();)
 QUILLORA_STATE_SETTER(setFontErrorMessage, const QString &, m_fontErrorMessage)
+QUILLORA_STATE_SETTER(setFontErrorDetail, const QString &, m_fontErrorDetail)
 QUILLORA_STATE_SETTER(setPreviousFontName, const QString &, m_previousFontName)
 QUILLORA_STATE_SETTER(setDownloadingFont, bool, m_isDownloadingFont, Q_EMIT downloadingFontChanged();)
 QUILLORA_STATE_SETTER(setShowFontDownloadConfirm, bool, m_showFontDownloadConfirm,

@@ -34,6 +34,9 @@ public:
     void setShowFontError(bool show);
     const QString &fontErrorMessage() const { return m_fontErrorMessage; }
     void setFontErrorMessage(const QString &message);
+    // Why the import failed, shown under the font-error alert's title; empty for the other font errors.
+    const QString &fontErrorDetail() const { return m_fontErrorDetail; }
+    void setFontErrorDetail(const QString &detail);
     const QString &previousFontName() const { return m_previousFontName; }
     void setPreviousFontName(const QString &name);
     bool isDownloadingFont() const { return m_isDownloadingFont; }
@@ -69,6 +72,7 @@ private:
     std::optional<QString> m_fontToRemove;
     bool m_showFontError = false;
     QString m_fontErrorMessage;
+    QString m_fontErrorDetail;
     QString m_previousFontName = QStringLiteral("system");
     bool m_isDownloadingFont = false;
     bool m_showFontDownloadConfirm = false;

@@ -212,16 +212,23 @@ void SettingsView::presentAlert(Alert alert)
         box->setText(localized(QStringLiteral("Remove Font"), QStringLiteral("폰트 삭제")));
         message = removeFontAlertMessage();
         lower = &SettingsState::setShowRemoveFontAlert;
-        button(QStringLiteral("Delete"), QStringLiteral("삭제"), QMessageBox::DestructiveRole,
-               [this] { confirmFontRemoval(); });
+        QPushButton *remove = button(QStringLiteral("Delete"), QStringLiteral("삭제"), QMessageBox::DestructiveRole,
+                                     [this] { confirmFontRemoval(); });
         QPushButton *cancel = button(QStringLiteral("Cancel"), QStringLiteral("취소"), QMessageBox::RejectRole, [] {});
+        // Return never deletes: Cancel is the default, and the destructive button is no default even with focus
+        // (Return then goes to Cancel); it is pressed with the pointer or Space.
+        remove->setAutoDefault(false);
+        box->setDefaultButton(cancel);
         box->setEscapeButton(cancel);
         break;
     }
     case Alert::FontError: {
         box->setText(m_state->fontErrorMessage());
+        message = m_state->fontErrorDetail();
         lower = &SettingsState::setShowFontError;
-        QPushButton *ok = button(QStringLiteral("OK"), QStringLiteral("확인"), QMessageBox::AcceptRole, [] {});
+        // The detail belongs to this alert only: the next font error brings its own or none.
+        onCancel = [this] { m_state->setFontErrorDetail(QString()); };
+        QPushButton *ok = button(QStringLiteral("OK"), QStringLiteral("확인"), QMessageBox::AcceptRole, onCancel);
         box->setDefaultButton(ok);
         box->setEscapeButton(ok);
         break;

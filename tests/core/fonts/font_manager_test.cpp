@@ -2,10 +2,12 @@
 // temporary folders, and one copy renamed inside (family "Quillr Sans") so that only our registration can make
 // fontconfig know it.
 #include "core/fonts/FontManager.h"
+#include "core/fonts/FontImportError.h"
 #include "core/settings/AppSettings.h"
 #include "platform/fonts/ApplicationFonts.h"
 #include "platform/preferences/Preferences.h"
 
+#include "AwaitResult.h"
 #include "LogCapture.h"
 #include "QtPrinters.h"
 #include "TestSupport.h"
@@ -83,6 +85,15 @@ protected:
     QTemporaryDir m_root;
     LogCapture m_log;
 };
+
+// The import's outcome, once it has come back to this thread.
+Result<QString> import(FontManager &manager, const QString &chosenFile)
+{
+    const std::optional<Result<QString>> outcome = testsupport::awaitResult(manager.importFont(chosenFile));
+    if (!outcome)
+        return PlatformError(QStringLiteral("test"), QStringLiteral("the import never finished"));
+    return *outcome;
+}
 
 QStringList ids(const FontManager &manager)
 {
@@ -182,7 +193,9 @@ TEST_F(FontManagerTest, ImportCopiesRegistersAndKeepsFilesSafe)
     QSignalSpy changed(&manager, &FontManager::installedFontsChanged);
     writeFile(outside(QStringLiteral("Nanum Gothic.ttf")), readAll(kDejaVuSans));
 
-    ASSERT_TRUE(manager.importFont(outside(QStringLiteral("Nanum Gothic.ttf"))).ok());
+    const Result<QString> first = import(manager, outside(QStringLiteral("Nanum Gothic.ttf")));
+    ASSERT_TRUE(first.ok()) << qPrintable(first.error().localizedDescription());
+    EXPECT_EQ(first.value(), QStringLiteral("nanum-gothic")) << "the id the import listed";
     const QString copy = fonts() + QStringLiteral("/Nanum Gothic.ttf");
     EXPECT_EQ(readAll(copy), readAll(kDejaVuSans));
     EXPECT_EQ(ids(manager), QStringList{QStringLiteral("nanum-gothic")});
@@ -193,40 +206,98 @@ TEST_F(FontManagerTest, ImportCopiesRegistersAndKeepsFilesSafe)
     // Same name again: the file is replaced, the path is already registered, the list stays, the log line comes.
     writeFile(outside(QStringLiteral("Nanum Gothic.ttf")), readAll(kDejaVuSansBold));
     m_log.clear();
-    ASSERT_TRUE(manager.importFont(outside(QStringLiteral("Nanum Gothic.ttf"))).ok());
+    const Result<QString> again = import(manager, outside(QStringLiteral("Nanum Gothic.ttf")));
+    ASSERT_TRUE(again.ok());
+    EXPECT_EQ(again.value(), QString()) << "nothing new was listed";
     EXPECT_EQ(readAll(copy), readAll(kDejaVuSansBold));
     EXPECT_EQ(manager.installedFonts().size(), 1);
     EXPECT_EQ(fontLog(m_log), QStringList{QStringLiteral("info|Imported font from Nanum Gothic.ttf")});
 
     // The file in the fonts folder itself: nothing is deleted, it is only registered.
-    ASSERT_TRUE(manager.importFont(copy).ok());
+    ASSERT_TRUE(import(manager, copy).ok());
     EXPECT_EQ(readAll(copy), readAll(kDejaVuSansBold));
 
     // A copy that cannot be made keeps the older file of that name.
     QDir().mkpath(m_root.path() + QStringLiteral("/odd/Nanum Gothic.ttf"));
-    const Result<Done> failed = manager.importFont(m_root.path() + QStringLiteral("/odd/Nanum Gothic.ttf"));
-    EXPECT_FALSE(failed.ok());
+    EXPECT_FALSE(import(manager, m_root.path() + QStringLiteral("/odd/Nanum Gothic.ttf")).ok());
     EXPECT_EQ(readAll(copy), readAll(kDejaVuSansBold));
     EXPECT_EQ(QDir(fonts()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Nanum Gothic.ttf")})
         << "no temporary file left behind";
 
-    // Not a font: copied, registration fails and is logged, the import succeeds, the list does not grow.
-    writeFile(outside(QStringLiteral("Broken.ttf")), "definitely not a font");
-    m_log.clear();
-    ASSERT_TRUE(manager.importFont(outside(QStringLiteral("Broken.ttf"))).ok());
-    EXPECT_TRUE(QFileInfo::exists(fonts() + QStringLiteral("/Broken.ttf")));
-    EXPECT_EQ(manager.installedFonts().size(), 1);
-    const QStringList lines = fontLog(m_log);
-    ASSERT_EQ(lines.size(), 2);
-    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("error|Failed to register font at Broken.ttf: "))) << qPrintable(lines[0]);
-    EXPECT_EQ(lines[1], QStringLiteral("info|Imported font from Broken.ttf"));
-    EXPECT_FALSE(manager.isRegistered(fonts() + QStringLiteral("/Broken.ttf"))) << "a later call tries again";
-
     // The metadata file's name is refused and the metadata stays untouched.
     manager.saveFontMetadata({{QStringLiteral("x.ttf"), FontMetadataEntry{QStringLiteral("x"), QStringLiteral("X")}}});
     writeFile(outside(QStringLiteral(".font-metadata.json")), R"({"entries":{}})");
-    EXPECT_FALSE(manager.importFont(outside(QStringLiteral(".font-metadata.json"))).ok());
+    EXPECT_FALSE(import(manager, outside(QStringLiteral(".font-metadata.json"))).ok());
     EXPECT_EQ(manager.loadFontMetadata().size(), 1);
+}
+
+// Only a font within the size bound is copied: anything else fails with a text that says why, and leaves the
+// fonts folder (here not even made yet) and an older file of the same name as they were.
+TEST_F(FontManagerTest, ImportTakesOnlyFontsWithinTheBound)
+{
+    QByteArray almostAFont = readAll(kDejaVuSans);
+    almostAFont.truncate(2000); // the right signature, then nothing a font needs
+    const struct {
+        const char *why;
+        const char *fileName;
+        QByteArray bytes;
+        qint64 size; // when not 0: the file is grown to this size with a hole, so the test writes next to nothing
+        FontImportError::Kind kind;
+        const char *text;
+    } cases[] = {
+        {"text named like a font", "Notes.ttf", "definitely not a font", 0, FontImportError::Kind::NotAFont,
+         "“Notes.ttf” is not a font file (TrueType or OpenType: .ttf, .otf or .ttc)."},
+        {"a font's signature on a cut file", "Cut.otf", almostAFont, 0, FontImportError::Kind::NotAFont,
+         "“Cut.otf” is not a font file (TrueType or OpenType: .ttf, .otf or .ttc)."},
+        {"a real font under another extension", "DejaVuSans.png", readAll(kDejaVuSans), 0,
+         FontImportError::Kind::NotAFont,
+         "“DejaVuSans.png” is not a font file (TrueType or OpenType: .ttf, .otf or .ttc)."},
+        {"a 1.5 GB file", "Huge.ttf", {}, 1536LL * 1024 * 1024, FontImportError::Kind::TooLarge,
+         "“Huge.ttf” is too large for a font file (1536.0 MB; at most 50.0 MB)."},
+        {"a font one byte over the bound", "Bound.ttf", readAll(kDejaVuSans), FontManager::kMaxImportBytes + 1,
+         FontImportError::Kind::TooLarge, "“Bound.ttf” is too large for a font file (50.0 MB; at most 50.0 MB)."},
+    };
+    FontManager manager(fonts(), bundled());
+    for (const auto &c : cases) {
+        const QString chosen = outside(QString::fromUtf8(c.fileName));
+        writeFile(chosen, c.bytes);
+        if (c.size > 0) {
+            ASSERT_TRUE(QFile(chosen).resize(c.size)) << c.why;
+        }
+        m_log.clear();
+        const Result<QString> outcome = import(manager, chosen);
+        ASSERT_FALSE(outcome.ok()) << c.why;
+        const auto *error = outcome.error().as<FontImportError>();
+        ASSERT_TRUE(error) << c.why << ": " << qPrintable(outcome.error().localizedDescription());
+        EXPECT_EQ(error->kind(), c.kind) << c.why;
+        EXPECT_EQ(outcome.error().localizedDescription(), QString::fromUtf8(c.text)) << c.why;
+        EXPECT_FALSE(QFileInfo::exists(fonts())) << c.why << ": nothing is left behind";
+        EXPECT_TRUE(manager.installedFonts().isEmpty()) << c.why;
+        EXPECT_TRUE(fontLog(m_log).isEmpty()) << c.why << ": no import was logged";
+    }
+
+    // A real font is taken; a non-font of the same name later leaves it as it was.
+    writeFile(outside(QStringLiteral("Notes.ttf")), readAll(kDejaVuSans));
+    ASSERT_TRUE(import(manager, outside(QStringLiteral("Notes.ttf"))).ok());
+    writeFile(outside(QStringLiteral("Notes.ttf")), "definitely not a font");
+    EXPECT_FALSE(import(manager, outside(QStringLiteral("Notes.ttf"))).ok());
+    EXPECT_EQ(readAll(fonts() + QStringLiteral("/Notes.ttf")), readAll(kDejaVuSans));
+    EXPECT_EQ(QDir(fonts()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Notes.ttf")});
+    EXPECT_EQ(ids(manager), QStringList{QStringLiteral("notes")});
+}
+
+// The import runs beside the interface thread: the caller's thread returns at once and hears of the outcome on a
+// later turn of its event loop.
+TEST_F(FontManagerTest, ImportCompletesOnALaterTurn)
+{
+    FontManager manager(fonts(), bundled());
+    writeFile(outside(QStringLiteral("Mine.ttf")), readAll(kDejaVuSans));
+    const Async<QString> pending = manager.importFont(outside(QStringLiteral("Mine.ttf")));
+    EXPECT_TRUE(manager.installedFonts().isEmpty()) << "nothing is registered before the copy is in place";
+    const std::optional<Result<QString>> outcome = testsupport::awaitResult(pending);
+    ASSERT_TRUE(outcome && outcome->ok());
+    EXPECT_EQ(outcome->value(), QStringLiteral("mine"));
+    EXPECT_TRUE(manager.isRegistered(fonts() + QStringLiteral("/Mine.ttf")));
 }
 
 // What stands in the fonts folder is never waited on, read without bound or written through: a FIFO or a device
@@ -272,7 +343,7 @@ TEST_F(FontManagerTest, SpecialFilesAndLinksInTheFontsFolderAreNeitherWaitedOnNo
     const QString destination = fonts() + QStringLiteral("/Mine.ttf");
     ASSERT_TRUE(QFile::link(victim, destination));
     writeFile(outside(QStringLiteral("Mine.ttf")), readAll(kDejaVuSans));
-    ASSERT_TRUE(manager.importFont(outside(QStringLiteral("Mine.ttf"))).ok());
+    ASSERT_TRUE(import(manager, outside(QStringLiteral("Mine.ttf"))).ok());
     EXPECT_EQ(readAll(victim), "the user's own file");
     EXPECT_FALSE(QFileInfo(destination).isSymLink());
     EXPECT_EQ(readAll(destination), readAll(kDejaVuSans));
@@ -280,7 +351,7 @@ TEST_F(FontManagerTest, SpecialFilesAndLinksInTheFontsFolderAreNeitherWaitedOnNo
     // A FIFO chosen for import is refused at once.
     const QString pipe = outside(QStringLiteral("Pipe.ttf"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
-    const Result<Done> refused = manager.importFont(pipe);
+    const Result<QString> refused = import(manager, pipe);
     ASSERT_FALSE(refused.ok());
     EXPECT_EQ(refused.error().localizedDescription(), QStringLiteral("“Pipe.ttf” is not a regular file."));
 }
@@ -318,7 +389,7 @@ TEST_F(FontManagerTest, RemovalUnregistersDeletesAndDropsTheEntry)
 
     // After removal the same name can be imported and listed again.
     writeFile(outside(QStringLiteral("Cat-Font.ttf")), readAll(kDejaVuSansBold));
-    ASSERT_TRUE(manager.importFont(outside(QStringLiteral("Cat-Font.ttf"))).ok());
+    ASSERT_TRUE(import(manager, outside(QStringLiteral("Cat-Font.ttf"))).ok());
     EXPECT_EQ(ids(manager), (QStringList{QStringLiteral("shipped"), QStringLiteral("cat-font")}));
 }
 
@@ -326,7 +397,7 @@ TEST_F(FontManagerTest, RemovingWithoutMetadataWritesAnEmptyOne)
 {
     writeFile(outside(QStringLiteral("Mine.ttf")), readAll(kDejaVuSans));
     FontManager manager(fonts(), bundled());
-    ASSERT_TRUE(manager.importFont(outside(QStringLiteral("Mine.ttf"))).ok());
+    ASSERT_TRUE(import(manager, outside(QStringLiteral("Mine.ttf"))).ok());
     ASSERT_FALSE(QFileInfo::exists(manager.fontMetadataFilePath()));
     manager.removeFont(QStringLiteral("mine"));
     EXPECT_EQ(readAll(manager.fontMetadataFilePath()), QByteArrayLiteral(R"({"entries":{}})"));
@@ -370,4 +441,61 @@ TEST_F(FontManagerTest, PopupFontsFindRegisteredFacesByPostScriptName)
             : QStringList{};
         EXPECT_EQ(fontLog(m_log), expected) << c.setting;
     }
+}
+
+// Started by the program, the manager registers nothing and reads no catalogue until something needs a font; the
+// first user, whichever it is, finds the launch steps done in their order, so that a font downloaded or added in
+// an earlier run is the popup's font the first time the popup shows.
+TEST_F(FontManagerTest, LaunchStepsWaitForTheFirstUse)
+{
+    const QString shipped = bundled() + QStringLiteral("/Shipped.ttf");
+    const QString downloaded = fonts() + QStringLiteral("/Cat-Font.ttf");
+    writeFile(shipped, readAll(kDejaVuSans));
+    writeFile(downloaded, readAll(kDejaVuSansBold));
+    writeFile(bundled() + QStringLiteral("/font-catalog.json"),
+              R"({"version": 1, "fonts": [{"id": "catfont", "name": "Cat Font", "description": "d", "sizeBytes": 1,
+                  "url": "https://fonts.example.org/Cat-Font.ttf", "license": "OFL", "coverage": []}]})");
+    FontManager(fonts(), bundled())
+        .saveFontMetadata({{QStringLiteral("Cat-Font.ttf"), FontMetadataEntry{QStringLiteral("catfont"), QStringLiteral("Cat Font")}}});
+    AppSettings::shared().setPopupFontName(QStringLiteral("catfont"));
+
+    const struct {
+        const char *user;
+        std::function<void(FontManager &)> use;
+    } firstUsers[] = {
+        // The downloaded file's face, not the system font the setting would give without it.
+        {"the popup's measuring font",
+         [](FontManager &m) { EXPECT_EQ(QFontInfo(m.popupNSFont(13)).styleName(), QStringLiteral("Bold")); }},
+        {"the popup's drawing font",
+         [](FontManager &m) { EXPECT_EQ(QFontInfo(m.popupFont(13)).styleName(), QStringLiteral("Bold")); }},
+        {"the settings' list", [](FontManager &m) { EXPECT_EQ(m.installedFonts().size(), 2); }},
+        {"the settings' catalogue", [](FontManager &m) { EXPECT_EQ(m.catalogFonts().size(), 1); }},
+        {"a removal", [](FontManager &m) { m.removeFont(QStringLiteral("nothing-of-that-id")); }},
+        {"a catalogue set from elsewhere", [](FontManager &m) { m.setCatalogFonts({}); }},
+        {"an import", [&](FontManager &m) {
+             writeFile(outside(QStringLiteral("Mine.ttf")), readAll(kDejaVuSans));
+             ASSERT_TRUE(import(m, outside(QStringLiteral("Mine.ttf"))).ok());
+         }},
+    };
+    for (const auto &c : firstUsers) {
+        FontManager manager(fonts(), bundled());
+        manager.loadWhenFirstNeeded();
+        EXPECT_TRUE(manager.isLoadPending()) << c.user;
+        EXPECT_FALSE(manager.isRegistered(shipped)) << c.user << ": nothing is registered at start";
+        EXPECT_FALSE(manager.isRegistered(downloaded)) << c.user;
+        c.use(manager);
+        EXPECT_FALSE(manager.isLoadPending()) << c.user;
+        EXPECT_TRUE(manager.isRegistered(shipped)) << c.user;
+        EXPECT_TRUE(manager.isRegistered(downloaded)) << c.user;
+        const QStringList listed = ids(manager);
+        ASSERT_GE(listed.size(), 2) << c.user;
+        EXPECT_EQ(listed.mid(0, 2), (QStringList{QStringLiteral("shipped"), QStringLiteral("catfont")}))
+            << c.user << ": shipped fonts first, then the fonts folder";
+        QFile::remove(fonts() + QStringLiteral("/Mine.ttf"));
+    }
+
+    // Without the call, as every manager the tests make, nothing is loaded by itself.
+    FontManager plain(fonts(), bundled());
+    EXPECT_TRUE(plain.installedFonts().isEmpty());
+    EXPECT_TRUE(plain.catalogFonts().isEmpty());
 }

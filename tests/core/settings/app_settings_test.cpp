@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "core/keychain/KeychainStore.h"
 #include "core/settings/AppSettings.h"
 #include "core/settings/SupportedLanguage.h"
 #include "platform/preferences/Preferences.h"
@@ -232,6 +233,27 @@ TEST_F(AppSettingsTest, EveryWriteNotifiesAndKeyFlagsOnlyOnChange)
     }
 }
 
+// The key flags ask the secret store at their first read, not when the settings are made, so that starting the
+// program touches neither the session bus nor the keyring. ctest runs each case in a process of its own: the
+// settings are made here.
+TEST_F(AppSettingsTest, KeyFlagsAskTheSecretStoreAtTheirFirstRead)
+{
+    if (qEnvironmentVariableIsEmpty("QUILLORA_TEST_SESSION"))
+        GTEST_SKIP() << "needs the Secret Service of scripts/desktop-session.sh";
+    const QString account = QString::fromLatin1(deepLKeychainAccount);
+    ASSERT_TRUE(saveKeychainItem(account, QStringLiteral("key-at-start")).ok());
+    AppSettings &settings = AppSettings::shared();
+    ASSERT_TRUE(deleteKeychainItem(account).ok()); // gone before anything reads the flag
+    EXPECT_FALSE(settings.hasDeepLKey()) << "the store is asked at the first read";
+
+    ASSERT_TRUE(saveKeychainItem(account, QStringLiteral("saved-later")).ok());
+    EXPECT_FALSE(settings.hasDeepLKey()) << "asked once: afterwards the API-key rows set the flag";
+    settings.setHasDeepLKey(true);
+    EXPECT_TRUE(settings.hasDeepLKey());
+    deleteKeychainItem(account);
+    settings.setHasDeepLKey(false);
+}
+
 TEST_F(AppSettingsTest, WritesStoreWhatReadsBack)
 {
     AppSettings &settings = AppSettings::shared();
@@ -271,8 +293,9 @@ TEST_F(AppSettingsTest, TheDocumentedFileIsTheOneRead)
         QString path;
         QString expected;
     } cases[] = {
+        // Texts of different lengths: QSettings knows a file rewritten within the same millisecond by its size.
         {"a user edits Quillora.conf by hand", conf, QStringLiteral("fr")},
-        {"an earlier build's Quillora.ini is taken over, nothing lost", ini, QStringLiteral("de")},
+        {"an earlier build's Quillora.ini is taken over, nothing lost", ini, QStringLiteral("zh-Hans")},
     };
     for (const Case &c : cases) {
         QFile::remove(conf);
@@ -285,7 +308,7 @@ TEST_F(AppSettingsTest, TheDocumentedFileIsTheOneRead)
 
     // A .conf file that exists wins over a stray .ini file, which is left alone.
     writeFile(ini, "[General]\ncom.quillora.targetLanguageCode=ja\n");
-    EXPECT_EQ(AppSettings::shared().targetLanguageCode(), QStringLiteral("de"));
+    EXPECT_EQ(AppSettings::shared().targetLanguageCode(), QStringLiteral("zh-Hans"));
     EXPECT_TRUE(QFile::exists(ini));
     QFile::remove(ini);
 }

@@ -29,7 +29,11 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -513,7 +517,8 @@ TEST_F(SettingsViewTest, CatalogFontChoiceAsksAndCancelRestores)
     // A menu rebuild (a font added elsewhere) never writes the setting.
     Preferences::remove(QStringLiteral("com.quillora.popupFontName"));
     QFile::copy(kDejaVuSans, m_root.path() + QStringLiteral("/Sans-Regular.ttf"));
-    ASSERT_TRUE(fonts->importFont(m_root.path() + QStringLiteral("/Sans-Regular.ttf")).ok());
+    const auto imported = testsupport::awaitResult(fonts->importFont(m_root.path() + QStringLiteral("/Sans-Regular.ttf")));
+    ASSERT_TRUE(imported && imported->ok());
     EXPECT_FALSE(Preferences::contains(QStringLiteral("com.quillora.popupFontName")));
     EXPECT_EQ(popup->fontMenu()->currentText(), menuTextBefore);
 
@@ -589,19 +594,59 @@ TEST_F(SettingsViewTest, ImportAndRemoval)
     makeView();
     view->tabs()->setCurrentIndex(1);
     PopupSection *popup = view->popupSection();
+    // "Add Font..." as the user presses it: the import runs beside the window, the button waits for it.
+    const auto add = [&] {
+        popup->addFontFromFile();
+        EXPECT_FALSE(popup->addButton()->isEnabled()) << "one import at a time";
+        EXPECT_TRUE(testsupport::waitFor([&] { return popup->addButton()->isEnabled(); }));
+        testsupport::processEvents();
+    };
 
-    chosenFile = m_root.path() + QStringLiteral("/nonexistent.ttf");
-    popup->addFontFromFile();
-    EXPECT_TRUE(view->state().showFontError());
-    EXPECT_EQ(view->state().fontErrorMessage(), QStringLiteral("Failed to import font."));
-    view->state().setShowFontError(false);
+    // Failures: the fixed title, and under it why.
+    const struct {
+        const char *why;
+        const char *fileName;
+        QByteArray bytes;
+        qint64 size; // grown with a hole to this size when not 0
+        const char *detail;
+    } failures[] = {
+        {"a missing file", "Nonexistent.ttf", {}, -1,
+         "The file “Nonexistent.ttf” couldn’t be opened: No such file or directory"},
+        {"not a font", "Notes.ttf", "plain text", 0,
+         "“Notes.ttf” is not a font file (TrueType or OpenType: .ttf, .otf or .ttc)."},
+        {"far too large", "Huge.ttf", {}, 1536LL * 1024 * 1024,
+         "“Huge.ttf” is too large for a font file (1536.0 MB; at most 50.0 MB)."},
+    };
+    for (const auto &c : failures) {
+        chosenFile = m_root.path() + QLatin1Char('/') + QString::fromUtf8(c.fileName);
+        if (c.size >= 0) {
+            QFile file(chosenFile);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(c.bytes);
+            if (c.size > 0) {
+                ASSERT_TRUE(file.resize(c.size));
+            }
+        }
+        add();
+        EXPECT_TRUE(view->state().showFontError()) << c.why;
+        EXPECT_EQ(view->state().fontErrorMessage(), QStringLiteral("Failed to import font.")) << c.why;
+        ASSERT_TRUE(view->presentedAlert()) << c.why;
+        EXPECT_EQ(view->presentedAlert()->text(), QStringLiteral("Failed to import font.")) << c.why;
+        EXPECT_EQ(view->presentedAlert()->informativeText(), QString::fromUtf8(c.detail)) << c.why;
+        QTest::keyClick(view->presentedAlert(), Qt::Key_Return);
+        testsupport::processEvents();
+        EXPECT_FALSE(view->state().showFontError()) << c.why;
+        EXPECT_TRUE(view->state().fontErrorDetail().isEmpty()) << c.why << ": the detail goes with its alert";
+        EXPECT_FALSE(QFileInfo::exists(fonts->fontsFolder())) << c.why << ": nothing is left behind";
+        EXPECT_EQ(settings().popupFontName(), QStringLiteral("system")) << c.why;
+    }
 
     chosenFile = m_root.path() + QStringLiteral("/Quillr Sans.ttf");
     ASSERT_TRUE(QFile::copy(kDejaVuSans, chosenFile));
-    popup->addFontFromFile();
+    add();
     EXPECT_EQ(settings().popupFontName(), QStringLiteral("quillr-sans")) << "the imported font is chosen";
     settings().setPopupFontName(QStringLiteral("system"));
-    popup->addFontFromFile();
+    add();
     EXPECT_EQ(settings().popupFontName(), QStringLiteral("system")) << "the same font again changes nothing";
     EXPECT_FALSE(view->state().showFontError());
 
@@ -616,6 +661,58 @@ TEST_F(SettingsViewTest, ImportAndRemoval)
     view->confirmFontRemoval();
     EXPECT_EQ(settings().popupFontName(), QStringLiteral("system"));
     EXPECT_TRUE(fonts->installedFonts().isEmpty());
+}
+
+// Return on the "Remove Font" alert is Cancel, also with the keyboard focus moved to "Delete": deleting takes a
+// click (or Space) on "Delete" itself.
+TEST_F(SettingsViewTest, ReturnOnTheRemoveFontAlertKeepsTheFont)
+{
+    const QString file = fonts->fontsFolder() + QStringLiteral("/Mine.ttf");
+    QDir().mkpath(fonts->fontsFolder());
+    ASSERT_TRUE(QFile::copy(kDejaVuSans, file));
+    fonts->loadDownloadedFonts();
+    settings().setPopupFontName(QStringLiteral("mine"));
+    makeView();
+    view->tabs()->setCurrentIndex(1);
+    PopupSection *popup = view->popupSection();
+
+    const auto raise = [&] {
+        popup->removeButton()->click();
+        testsupport::processEvents();
+        return QPointer<QMessageBox>(view->presentedAlert());
+    };
+    const auto deleteButton = [](QMessageBox *box) {
+        for (QAbstractButton *b : box->buttons())
+            if (box->buttonRole(b) == QMessageBox::DestructiveRole)
+                return qobject_cast<QPushButton *>(b);
+        return static_cast<QPushButton *>(nullptr);
+    };
+    for (const bool focusOnDelete : {false, true}) {
+        QPointer<QMessageBox> box = raise();
+        ASSERT_TRUE(box);
+        box->activateWindow();
+        QPushButton *remove = deleteButton(box);
+        ASSERT_TRUE(remove);
+        EXPECT_EQ(box->defaultButton(), box->escapeButton()) << "Cancel is the default";
+        if (focusOnDelete)
+            remove->setFocus();
+        QTest::keyClick(focusOnDelete ? static_cast<QWidget *>(remove) : box.data(), Qt::Key_Return);
+        testsupport::processEvents();
+        EXPECT_FALSE(box) << "Return closed the alert";
+        EXPECT_FALSE(view->state().showRemoveFontAlert());
+        EXPECT_TRUE(QFileInfo::exists(file)) << "focus on Delete: " << focusOnDelete;
+        ASSERT_EQ(fonts->installedFonts().size(), 1);
+        EXPECT_EQ(settings().popupFontName(), QStringLiteral("mine"));
+    }
+
+    // The button itself still deletes.
+    QPointer<QMessageBox> box = raise();
+    ASSERT_TRUE(box);
+    deleteButton(box)->click();
+    testsupport::processEvents();
+    EXPECT_FALSE(QFileInfo::exists(file));
+    EXPECT_TRUE(fonts->installedFonts().isEmpty());
+    EXPECT_EQ(settings().popupFontName(), QStringLiteral("system"));
 }
 
 TEST_F(SettingsViewTest, FontSizeRow)

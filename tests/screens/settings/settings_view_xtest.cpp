@@ -7,7 +7,9 @@
 #include "DesktopInput.h"
 #include "DesktopInputLock.h"
 #include "TestSupport.h"
+#include "core/fonts/FontImportError.h"
 #include "core/fonts/FontManager.h"
+#include "core/settings/UiLanguage.h"
 #include "core/languagepacks/LanguagePackManager.h"
 #include "core/settings/AppSettings.h"
 #include "core/settings/ShortcutNames.h"
@@ -194,6 +196,21 @@ TEST_F(SettingsViewX, Pictures)
             view->state().setPendingDownloadCode(QStringLiteral("ja"));
             view->state().setShowDownloadAlert(true);
             shoot(QStringLiteral("alert"));
+            if (view->presentedAlert())
+                view->presentedAlert()->close();
+            // The font alerts: why an import failed, and the removal question with Cancel as the default.
+            view->tabs()->setCurrentIndex(1);
+            view->state().setFontErrorMessage(
+                localized(QStringLiteral("Failed to import font."), QStringLiteral("폰트 가져오기에 실패했습니다.")));
+            view->state().setFontErrorDetail(
+                Error(FontImportError::tooLarge(QStringLiteral("Huge.ttf"), 1536LL * 1024 * 1024)).localizedDescription());
+            view->state().setShowFontError(true);
+            shoot(QStringLiteral("importerror"));
+            if (view->presentedAlert())
+                view->presentedAlert()->close();
+            view->state().setFontToRemove(fonts->installedFonts().constFirst().id);
+            view->state().setShowRemoveFontAlert(true);
+            shoot(QStringLiteral("removefont"));
             if (view->presentedAlert())
                 view->presentedAlert()->close();
             view->tabs()->setCurrentIndex(0);
