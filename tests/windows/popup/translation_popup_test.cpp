@@ -345,7 +345,8 @@ void expectWholeWithOriginal(const ShortTexts &t, double size, const ScreenRef &
 
 TEST_F(TranslationPopupTest, ShortTextsShowWholeWithTheOriginal)
 {
-    for (const double size : {9.0, 11.0, 13.0, 16.0, 20.0, 24.0}) {
+    // Every size the settings offer, from the smallest to the largest.
+    for (const double size : {double(AppSettings::kMinimumPopupFontSize), 13.0, 16.0, double(AppSettings::kMaximumPopupFontSize)}) {
         AppSettings::shared().setPopupFontSize(size);
         for (const ShortTexts &t : kShortTexts)
             expectWholeWithOriginal(t, size, m_screen, false);
