@@ -114,8 +114,7 @@ QStringList nextModels(const std::optional<Detection> &detection, const std::vec
         }
     }
     const bool latinScript = !detection || modelsForScript(detection->script).contains(kLatin);
-    if (latin && latinScript &&
-        (latin->confidence < kSureLatin || vietnameseLetters(latin->text) >= kVietnameseLetters))
+    if (latin && latinScript && vietnameseLetters(latin->text) >= kVietnameseLetters)
         add(QStringLiteral("Vietnamese"));
     return models;
 }
@@ -173,9 +172,29 @@ int best(const std::vector<Reading> &readings, const std::optional<Detection> &d
     return kept;
 }
 
-bool needsFallback(const Reading &kept)
+QStringList fallbackModels(const std::optional<Reading> &kept, const std::optional<Detection> &detection,
+                           const QStringList &tried)
 {
-    return kept.confidence < kUnsure;
+    const float confidence = kept ? kept->confidence : 0.0f;
+    if (confidence >= kUnsure)
+        return {};
+    const bool sureScript = detection && (isHangul(detection->script) || detection->confidence >= kSureScript) &&
+                            !modelsForScript(detection->script).isEmpty();
+    if (sureScript && confidence >= kDoubtful)
+        return {};
+    auto untried = [&tried](const QStringList &models) {
+        QStringList result;
+        for (const QString &model : models) {
+            if (!tried.contains(model))
+                result.append(model);
+        }
+        return result;
+    };
+    if (const QStringList early = untried(earlyModels()); !early.isEmpty())
+        return early;
+    if (confidence >= kDoubtful)
+        return {};
+    return untried(allModels());
 }
 
 } // namespace RouteChoice

@@ -6,13 +6,14 @@
 #include <optional>
 #include <vector>
 
-// The choices of the recognition route, as pure functions. While script detection looks at a sample, the Korean
-// and the Latin models already read the text ("early readings"); detection then decides which of them count (the
-// others are cancelled) and which models read next.
+// The choices of the recognition route, as pure functions. Script detection looks at a sample first; it decides
+// which models read first ("early readings": the Korean and the Latin ones when no script is sure), and those
+// readings decide which models read next.
 namespace RouteChoice {
 
-// Below this mean confidence (0..100) every other model reads as well.
+// Below this mean confidence (0..100) a reading is unsure, and below kDoubtful doubtful (see fallbackModels()).
 inline constexpr float kUnsure = 75.0f;
+inline constexpr float kDoubtful = 50.0f;
 // A Korean reading at least this confident (0..100) and holding Hangul needs no other reading.
 inline constexpr float kSureKorean = 90.0f;
 // A reading "holds Hangul" when at least this share (percent) of its letters are Hangul.
@@ -21,9 +22,9 @@ inline constexpr int kHangulShare = 30;
 // say first (small Korean text has been taken for Devanagari with confidence 0). Hangul always counts.
 inline constexpr float kSureScript = 2.0f;
 // Latin text is read by the Vietnamese model too when the Latin reading has at least this many letters found only
-// in Vietnamese, or is less confident than kSureLatin (the Latin model reads Vietnamese with few of its marks).
+// in Vietnamese (the Latin model reads Vietnamese with some of its marks; an unsure reading of other text, a
+// terminal's, is no sign of Vietnamese).
 inline constexpr int kVietnameseLetters = 2;
-inline constexpr float kSureLatin = 90.0f;
 
 // What detection found: nothing, or a script and its confidence.
 struct Detection {
@@ -60,7 +61,11 @@ int vietnameseLetters(const QString &text);
 // one that holds Hangul beats one that does not (small Korean text read with English added can come out as
 // confident Latin junk). Index into `readings`; -1 when empty.
 int best(const std::vector<Reading> &readings, const std::optional<Detection> &detection);
-// Whether the kept reading is unsure enough for every other model to read too.
-bool needsFallback(const Reading &kept);
+// The models that read next when the kept reading (`kept`, or nothing) is unsure, given those `tried` already:
+// first the early models not tried yet (detection took small Korean text for Devanagari), then, for a reading
+// still doubtful, every other model. A sure script's reading that is only somewhat unsure (a terminal's text) is
+// read by no other model: they would read it no better. Empty when nothing more reads.
+QStringList fallbackModels(const std::optional<Reading> &kept, const std::optional<Detection> &detection,
+                           const QStringList &tried);
 
 } // namespace RouteChoice

@@ -1,6 +1,7 @@
 #include "platform/tesseract/TesseractRecognizer.h"
 
 #include "platform/log/Log.h"
+#include "platform/tesseract/BlockImage.h"
 #include "platform/tesseract/LineBands.h"
 #include "platform/tesseract/RouteChoice.h"
 #include "platform/tesseract/TesseractEngine.h"
@@ -9,9 +10,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QThread>
 
 #include <algorithm>
+#include <cstdlib>
 #include <future>
 
 #include <malloc.h>
@@ -20,9 +23,9 @@ namespace {
 
 constexpr qint64 kRecognitionPixelBudget = 4'000'000; // enlarged images stay below this many pixels
 constexpr qint64 kDetectionPixelBudget = 6'000'000;
-constexpr int kInk = 110;             // a pixel this far from its row's background is ink
 constexpr int kDetectionLines = 6;    // script detection looks at the first few lines only
 constexpr int kMaxSlots = 4;          // engines per model: more would cost memory for little speed
+constexpr int kMaxThreads = 8;        // engine threads one request keeps busy at most
 constexpr int kBlockMargin = 8;       // blank pixels (per unit) around each block and band handed to an engine
 // The engine that finds text lines: the small script-detection model serves, on an engine of its own.
 const QString kLayoutEngine = QStringLiteral("layout");
@@ -32,6 +35,40 @@ const QString kDetectionModel = QStringLiteral("osd");
 // buffers' memory for good.
 constexpr int kMmapThreshold = 256 * 1024;
 constexpr int kTrimThreshold = 1024 * 1024;
+// A line the reading of its band missed is read again on its own; what that finds counts when it is at least
+// this confident (0..100) and holds this many letters or digits (a cursor block or a rule reads as a stray mark).
+constexpr float kRereadConfidence = 50.0f;
+constexpr int kRereadCharacters = 2;
+// A line whose ink fills more than this share of its box is a cursor block or a bar, not text.
+constexpr double kSolidFill = 0.6;
+
+// How many processors are free now: the processors less the threads that are running or ready to run (the
+// caller among them).
+int freeProcessors()
+{
+    const int processors = std::max(1, QThread::idealThreadCount());
+    QFile stat(QStringLiteral("/proc/stat"));
+    if (!stat.open(QIODevice::ReadOnly))
+        return processors;
+    for (int i = 0; i < 64; ++i) {
+        const QByteArray line = stat.readLine(256);
+        if (line.isEmpty())
+            break;
+        if (line.startsWith("procs_running ")) {
+            bool ok = false;
+            const int running = line.mid(14).trimmed().toInt(&ok);
+            if (ok)
+                return std::clamp(processors - (running - 1), 0, processors);
+            break;
+        }
+    }
+    return processors;
+}
+
+int lettersAndDigits(const QString &text)
+{
+    return int(std::count_if(text.begin(), text.end(), [](QChar c) { return c.isLetterOrNumber(); }));
+}
 
 int scaleWithin(const QSize &size, int preferred, qint64 budget)
 {
@@ -72,8 +109,15 @@ struct TesseractRecognizer::Reading {
 };
 
 struct TesseractRecognizer::Pending {
+    struct Part {
+        std::future<TesseractEngine::Output> output;
+        size_t block = 0;
+        int top = 0;    // the band's rows [top, bottom) in its block
+        int bottom = 0;
+        int offset = 0; // the block's row of the piece's first row
+    };
     QString model;
-    std::vector<std::future<TesseractEngine::Output>> parts; // one per band, in order
+    std::vector<Part> parts; // one per band, in order
     std::shared_ptr<std::atomic<bool>> cancelled = std::make_shared<std::atomic<bool>>(false);
 };
 
@@ -91,31 +135,40 @@ TesseractRecognizer::TesseractRecognizer(QString dataPath)
 
 TesseractRecognizer::~TesseractRecognizer()
 {
+    shutDown();
+}
+
+void TesseractRecognizer::shutDown()
+{
     {
         std::lock_guard lock(m_houseMutex);
+        if (m_houseStopping)
+            return;
         m_houseStopping = true;
     }
     m_houseWake.notify_all();
     m_housekeeper.join();
     m_warmPool.waitForDone();
     m_pool.waitForDone();
+    // Engines still loading a model for later (or idle) end here, before the process does: Tesseract's own
+    // static data goes away when it ends, and an engine thread working then would use it after it is freed.
+    m_engines.clear();
 }
 
 std::shared_ptr<TesseractRecognizer> TesseractRecognizer::shared()
 {
     // The shared recognizer is never destroyed: Tesseract's own static data may be gone by the time static
-    // destructors would reach it. What it still has to do is finished when the application object goes away,
-    // so that no engine is working while the process ends.
+    // destructors would reach it. Its work is finished and its engines end when the application object goes away,
+    // or at the latest when the process exits (before the static data of the libraries loaded before it goes), so
+    // that no engine thread is working while the process ends.
     static std::mutex mutex;
     static TesseractRecognizer *instance = nullptr;
     std::lock_guard lock(mutex);
     if (!instance) {
         instance = new TesseractRecognizer();
         if (QCoreApplication::instance())
-            qAddPostRoutine([] {
-                instance->m_warmPool.waitForDone();
-                instance->m_pool.waitForDone();
-            });
+            qAddPostRoutine([] { instance->shutDown(); });
+        std::atexit([] { instance->shutDown(); });
     }
     return std::shared_ptr<TesseractRecognizer>(instance, [](TesseractRecognizer *) {});
 }
@@ -147,6 +200,13 @@ int TesseractRecognizer::detectionScale(const QSize &size)
 Async<RecognizedText> TesseractRecognizer::recognize(const QImage &image)
 {
     Promise<RecognizedText> promise;
+    {
+        std::lock_guard lock(m_houseMutex);
+        if (m_houseStopping) {
+            promise.complete(PlatformError(QStringLiteral("tesseract"), QStringLiteral("The recognizer has stopped.")));
+            return promise.future();
+        }
+    }
     QImage copy = image;
     m_pool.start([this, promise, copy]() {
         std::vector<std::function<void()>> leftovers;
@@ -217,38 +277,15 @@ void TesseractRecognizer::releaseIdleEngines()
 
 int TesseractRecognizer::threadBudget()
 {
-    return std::clamp(QThread::idealThreadCount(), 1, 8);
+    // Engines beyond the free processors only wait for them: on a busy machine one engine reads it all.
+    return std::clamp(freeProcessors(), 1, kMaxThreads);
 }
 
 std::vector<std::pair<int, int>> TesseractRecognizer::textRows(const QImage &gray)
 {
-    std::vector<std::pair<int, int>> runs;
-    int start = -1;
-    for (int y = 0; y < gray.height(); ++y) {
-        // A row holds ink when a pixel stands well apart from the row's background (its median): the faint
-        // anti-aliased edges of glyphs that touch between tightly set lines do not count.
-        const uchar *row = gray.constScanLine(y);
-        int histogram[256] = {};
-        for (int x = 0; x < gray.width(); ++x)
-            ++histogram[row[x]];
-        int median = 0;
-        for (int seen = 0; median < 256; ++median) {
-            seen += histogram[median];
-            if (seen * 2 >= gray.width())
-                break;
-        }
-        bool ink = false;
-        for (int v = 0; v < 256 && !ink; ++v)
-            ink = histogram[v] > 0 && std::abs(v - median) >= kInk;
-        if (ink && start < 0)
-            start = y;
-        if (!ink && start >= 0) {
-            runs.emplace_back(start, y);
-            start = -1;
-        }
-    }
-    if (start >= 0)
-        runs.emplace_back(start, gray.height());
+    // A row holds ink when a pixel stands well apart from the row's background (its median): the faint
+    // anti-aliased edges of glyphs that touch between tightly set lines do not count.
+    const std::vector<std::pair<int, int>> runs = BlockImage::inkRuns(gray);
     if (runs.size() < 2)
         return runs;
     // Marks above or below a line (accents, Thai vowels) stand apart from it by a small gap: only a gap of a
@@ -274,18 +311,7 @@ std::vector<std::pair<int, int>> TesseractRecognizer::bands(const QImage &gray, 
 
 QImage TesseractRecognizer::padded(const QImage &gray, const QRect &block, int margin)
 {
-    int histogram[256] = {};
-    for (int y = block.top(); y < block.top() + block.height(); ++y) {
-        const uchar *row = gray.constScanLine(y);
-        for (int x = block.left(); x < block.left() + block.width(); ++x)
-            ++histogram[row[x]];
-    }
-    const int background = int(std::max_element(std::begin(histogram), std::end(histogram)) - std::begin(histogram));
-    QImage piece(block.width() + 2 * margin, block.height() + 2 * margin, QImage::Format_Grayscale8);
-    piece.fill(uint(background));
-    for (int y = 0; y < block.height(); ++y)
-        std::copy_n(gray.constScanLine(block.top() + y) + block.left(), block.width(), piece.scanLine(margin + y) + margin);
-    return piece;
+    return BlockImage::cut(gray, block, block, margin);
 }
 
 TesseractRecognizer::Pending TesseractRecognizer::startReading(const QString &model, const Layout &layout,
@@ -307,44 +333,87 @@ TesseractRecognizer::Pending TesseractRecognizer::startReading(const QString &mo
     for (const Block &block : layout.blocks)
         total += qint64(block.image.width()) * block.image.height();
     int slot = 0;
-    for (const Block &block : layout.blocks) {
+    for (size_t b = 0; b < layout.blocks.size(); ++b) {
+        const Block &block = layout.blocks[b];
         const QImage &image = block.image;
         const qint64 area = qint64(image.width()) * image.height();
         const int maxBands = std::max<int>(1, int(std::lround(double(threads) * double(area) / double(std::max<qint64>(1, total)))));
         const std::vector<LineBands::Span> rows =
-            LineBands::forModel(model, block.layoutLines, block.gapLines, image.height(), maxBands);
-        const std::vector<LineBands::Span> lines =
-            LineBands::cutsAtLayoutLines(model) ? LineBands::textLines(block.layoutLines) : std::vector<LineBands::Span>{};
+            LineBands::forModel(model, block.layoutLines, block.gapLines, block.inkRuns, image.height(), maxBands);
+        const bool byLayout = LineBands::cutsAtLayoutLines(model);
         for (const auto &[top, bottom] : rows) {
-            const QImage piece = rows.size() == 1 ? image : padded(image, QRect(0, top, image.width(), bottom - top), margin);
-            // A band of one line of the layout is read as that line.
-            const auto inBand = std::count_if(lines.begin(), lines.end(), [top = top, bottom = bottom](const LineBands::Span &l) {
-                const int middle = (l.first + l.second) / 2;
-                return middle >= top && middle < bottom;
-            });
-            const auto segmentation = inBand == 1 ? TesseractEngine::Segmentation::SingleLine
-                                                                     : TesseractEngine::Segmentation::Block;
-            pending.parts.push_back(m_engines.engine(model, slot).recognize(piece, pending.cancelled, segmentation));
+            const bool whole = rows.size() == 1;
+            const QImage piece = whole ? image : padded(image, QRect(0, top, image.width(), bottom - top), margin);
+            // A band that holds one line box of the layout, no taller than the others, is read as that line;
+            // one whose line was made of several boxes (a picture beside the text, two lines the layout took as
+            // one) is read as a block.
+            const auto segmentation = byLayout && singleLine(block, top, bottom)
+                                          ? TesseractEngine::Segmentation::SingleLine
+                                          : TesseractEngine::Segmentation::Block;
+            Pending::Part part;
+            part.output = m_engines.engine(model, slot).recognize(piece, pending.cancelled, segmentation);
+            part.block = b;
+            part.top = top;
+            part.bottom = bottom;
+            part.offset = whole ? 0 : top - margin;
+            pending.parts.push_back(std::move(part));
             slot = (slot + 1) % threads;
         }
     }
     return pending;
 }
 
-TesseractRecognizer::Reading TesseractRecognizer::collect(Pending &pending)
+std::vector<LineBands::Span> TesseractRecognizer::linesIn(const Block &block, int top, int bottom)
+{
+    std::vector<LineBands::Span> result;
+    for (const LineBands::Span &line : block.lines) {
+        const int middle = (line.first + line.second) / 2;
+        if (middle >= top && middle < bottom)
+            result.push_back(line);
+    }
+    return result;
+}
+
+bool TesseractRecognizer::singleLine(const Block &block, int top, int bottom)
+{
+    const std::vector<LineBands::Span> lines = linesIn(block, top, bottom);
+    if (lines.size() != 1 || LineBands::isTall(lines.front(), block.lines))
+        return false;
+    const auto boxes = std::count_if(block.layoutLines.begin(), block.layoutLines.end(), [&](const LineBands::Span &box) {
+        const int overlap = std::min(box.second, bottom) - std::max(box.first, top);
+        return overlap * 2 > box.second - box.first;
+    });
+    return boxes == 1;
+}
+
+TesseractRecognizer::Reading TesseractRecognizer::collect(Pending &pending, const Layout *layout, int margin)
 {
     Reading reading{pending.model, {}};
     reading.output.ok = true;
     reading.output.text.model = pending.model;
     float sum = 0.0f;
-    for (auto &future : pending.parts) {
-        TesseractEngine::Output part = future.get();
-        if (!part.ok) {
+    const bool byLayout = LineBands::cutsAtLayoutLines(pending.model);
+    for (Pending::Part &part : pending.parts) {
+        TesseractEngine::Output output = part.output.get();
+        if (!output.ok) {
             reading.output.ok = false;
-            reading.output.error = part.error;
+            reading.output.error = output.error;
             continue;
         }
-        for (RecognizedText::Line &line : part.text.lines) {
+        // Each line at the row of the block it was read from, so that lines read again fall into place.
+        std::vector<std::pair<int, RecognizedText::Line>> lines;
+        int row = part.top;
+        for (size_t i = 0; i < output.text.lines.size(); ++i) {
+            const auto &[top, bottom] = i < output.lineRows.size() ? output.lineRows[i] : std::pair{-1, -1};
+            if (top >= 0 && bottom > top)
+                row = part.offset + (top + bottom) / 2;
+            lines.emplace_back(row, std::move(output.text.lines[i]));
+        }
+        if (layout && byLayout && !pending.cancelled->load())
+            rereadMissing(pending.model, layout->blocks[part.block], part.top, part.bottom, part.offset, output, margin,
+                          lines);
+        std::stable_sort(lines.begin(), lines.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+        for (auto &[_, line] : lines) {
             sum += line.confidence * 100.0f;
             reading.output.text.lines.push_back(std::move(line));
         }
@@ -353,6 +422,41 @@ TesseractRecognizer::Reading TesseractRecognizer::collect(Pending &pending)
     if (!reading.output.text.lines.empty())
         reading.output.meanConfidence = sum / float(reading.output.text.lines.size());
     return reading;
+}
+
+void TesseractRecognizer::rereadMissing(const QString &model, const Block &block, int bandTop, int bandBottom,
+                                        int offset, const TesseractEngine::Output &output, int margin,
+                                        std::vector<std::pair<int, RecognizedText::Line>> &lines)
+{
+    // Every line the layout found in the band must be in its reading; one that is not (read as part of a frame,
+    // or skipped) is read on its own.
+    for (const LineBands::Span &line : linesIn(block, bandTop, bandBottom)) {
+        if (LineBands::isTall(line, block.lines))
+            continue;
+        const int middle = (line.first + line.second) / 2;
+        bool known = true;
+        bool found = false;
+        for (const auto &[top, bottom] : output.lineRows) {
+            known = known && top >= 0 && bottom > top;
+            found = found || (offset + top <= middle && middle < offset + bottom);
+        }
+        if (!known || found || BlockImage::inkFill(block.image, line) > kSolidFill)
+            continue;
+        const int room = (line.second - line.first) / 4;
+        const int top = std::max(0, line.first - room);
+        const int bottom = std::min(block.image.height(), line.second + room);
+        const QImage piece = padded(block.image, QRect(0, top, block.image.width(), bottom - top), margin);
+        TesseractEngine::Output again =
+            m_engines.engine(model, 0).recognize(piece, nullptr, TesseractEngine::Segmentation::SingleLine).get();
+        if (!again.ok)
+            continue;
+        for (RecognizedText::Line &l : again.text.lines) {
+            if (l.confidence * 100.0f >= kRereadConfidence && lettersAndDigits(l.text) >= kRereadCharacters) {
+                qCDebug(lcOcr) << "line at row" << middle << "was missing from its band; read on its own";
+                lines.emplace_back(middle, std::move(l));
+            }
+        }
+    }
 }
 
 Result<RecognizedText> TesseractRecognizer::route(const QImage &image, std::vector<std::function<void()>> &leftovers)
@@ -366,9 +470,11 @@ Result<RecognizedText> TesseractRecognizer::route(const QImage &image, std::vect
     const int margin = kBlockMargin * scale;
     const QImage forReading = enlarged(gray, scale);
     Layout layout;
-    for (const QRect &block : TextBlocks::find(forReading, scale)) {
+    for (const TextBlocks::Block &found : TextBlocks::find(forReading, scale)) {
         Block b;
-        b.image = padded(forReading, block, margin);
+        // A margin of the block's own surroundings, dark on light, at full contrast.
+        b.image = BlockImage::normalised(BlockImage::cut(forReading, found.text, found.cell, margin));
+        b.inkRuns = BlockImage::inkRuns(b.image);
         b.gapLines = textRows(b.image);
         layout.blocks.push_back(std::move(b));
     }
@@ -410,9 +516,11 @@ Result<RecognizedText> TesseractRecognizer::route(const QImage &image, std::vect
     for (size_t i = 0; i < layout.blocks.size(); ++i) {
         std::optional<std::vector<std::pair<int, int>>> lines = analysing[i].get();
         layoutFound = layoutFound && lines.has_value();
+        Block &block = layout.blocks[i];
         if (lines)
-            layout.blocks[i].layoutLines = std::move(*lines);
-        anyLayoutLine = anyLayoutLine || !layout.blocks[i].layoutLines.empty();
+            block.layoutLines = std::move(*lines);
+        block.lines = LineBands::textLines(block.layoutLines, block.inkRuns);
+        anyLayoutLine = anyLayoutLine || !block.layoutLines.empty();
     }
     qCDebug(lcOcr) << "layout of" << layout.blocks.size() << "blocks after" << timer.elapsed() << "ms";
 
@@ -430,6 +538,8 @@ Result<RecognizedText> TesseractRecognizer::route(const QImage &image, std::vect
         readings.push_back(std::move(reading));
     };
     auto readAll = [&](const QStringList &models) {
+        if (models.isEmpty())
+            return;
         const int perModel = std::max(1, threadBudget() / std::max<int>(1, int(models.size())));
         std::vector<Pending> pending;
         for (const QString &model : models) {
@@ -437,7 +547,7 @@ Result<RecognizedText> TesseractRecognizer::route(const QImage &image, std::vect
             pending.push_back(startReading(model, layout, perModel, margin));
         }
         for (Pending &p : pending)
-            consider(collect(p));
+            consider(collect(p, &layout, margin));
     };
     auto bestIndex = [&] {
         std::vector<RouteChoice::Reading> choices;
@@ -469,25 +579,20 @@ Result<RecognizedText> TesseractRecognizer::route(const QImage &image, std::vect
         return RecognizedText{};
     }
 
-    // The Korean and the Latin models read early; detection decides which of those readings count.
-    const QStringList earlyModels = RouteChoice::earlyModels();
-    std::vector<Pending> early;
-    for (const QString &model : earlyModels)
-        early.push_back(startReading(model, layout, threadBudget() / int(earlyModels.size()), margin));
+    // Detection decides which models read first: the script's own, or the Korean and the Latin ones when it
+    // found no script for sure; the first readings decide what reads next.
     const TesseractEngine::Detection detected = detecting.get();
     if (detected.ok)
         detection = RouteChoice::Detection{detected.script, detected.scriptConfidence};
     qCDebug(lcOcr) << "script" << (detected.ok ? detected.script : QStringLiteral("not found"))
                    << detected.scriptConfidence << "after" << timer.elapsed() << "ms";
-    const QStringList kept = RouteChoice::earlyKept(detection);
+    const QStringList first = RouteChoice::earlyKept(detection);
+    std::vector<Pending> early;
+    for (const QString &model : first)
+        early.push_back(startReading(model, layout, threadBudget() / int(first.size()), margin));
     std::vector<RouteChoice::Reading> earlyChoices;
     for (Pending &pending : early) {
-        if (!kept.contains(pending.model)) {
-            pending.cancelled->store(true);
-            leftovers.push_back([p = std::make_shared<Pending>(std::move(pending))] { collect(*p); });
-            continue;
-        }
-        Reading reading = collect(pending);
+        Reading reading = collect(pending, &layout, margin);
         tried.append(reading.model);
         if (reading.output.ok)
             earlyChoices.push_back({reading.model, reading.output.meanConfidence, textOf(reading.output.text)});
@@ -498,15 +603,16 @@ Result<RecognizedText> TesseractRecognizer::route(const QImage &image, std::vect
                                       [](const Reading &r) { return !r.output.text.lines.empty(); });
     if (!readings.empty() && !anyLines)
         return RecognizedText{};
-    const int keptIndex = bestIndex();
-    if (keptIndex < 0 || RouteChoice::needsFallback({readings[size_t(keptIndex)].model,
-                                                     readings[size_t(keptIndex)].output.meanConfidence, {}})) {
-        QStringList others;
-        for (const QString &model : RouteChoice::allModels()) {
-            if (!tried.contains(model))
-                others.append(model);
-        }
-        readAll(others);
+    // An unsure reading: the models its confidence and detection still justify (RouteChoice::fallbackModels).
+    for (;;) {
+        const int keptIndex = bestIndex();
+        std::optional<RouteChoice::Reading> kept;
+        if (keptIndex >= 0)
+            kept = RouteChoice::Reading{readings[size_t(keptIndex)].model, readings[size_t(keptIndex)].output.meanConfidence, {}};
+        const QStringList more = RouteChoice::fallbackModels(kept, detection, tried);
+        if (more.isEmpty())
+            break;
+        readAll(more);
     }
     return finish();
 }

@@ -2,6 +2,7 @@
 
 #include "platform/recognition/TextRecognizer.h"
 #include "platform/tesseract/EngineSet.h"
+#include "platform/tesseract/TesseractEngine.h"
 
 #include <QString>
 #include <QStringList>
@@ -14,8 +15,6 @@
 #include <thread>
 #include <utility>
 #include <vector>
-
-class TesseractEngine;
 
 // Text recognition with Tesseract that needs no language choice. Each request runs on the recognizer's own
 // thread, one request after another:
@@ -67,9 +66,11 @@ private:
     struct Reading;
     struct Pending;
     struct Block {
-        QImage image; // on a blank margin
-        std::vector<std::pair<int, int>> layoutLines;
-        std::vector<std::pair<int, int>> gapLines;
+        QImage image; // dark on light, on a margin of its surroundings
+        std::vector<std::pair<int, int>> layoutLines; // the line boxes of the layout analysis
+        std::vector<std::pair<int, int>> lines;       // the text lines among them (LineBands::textLines)
+        std::vector<std::pair<int, int>> gapLines;    // runs of ink apart by blank gaps
+        std::vector<std::pair<int, int>> inkRuns;     // runs of rows holding ink
     };
     struct Layout {
         std::vector<Block> blocks;
@@ -78,7 +79,20 @@ private:
     // Reads one image; work it started but no longer needs is handed back in `leftovers` to be waited for.
     Result<RecognizedText> route(const QImage &image, std::vector<std::function<void()>> &leftovers);
     Pending startReading(const QString &model, const Layout &layout, int threads, int margin);
-    static Reading collect(Pending &pending);
+    // The reading of a model once its bands are read; with `layout`, every text line of a band that its reading
+    // missed is read again on its own.
+    Reading collect(Pending &pending, const Layout *layout = nullptr, int margin = 0);
+    // Reads again, on its own, each text line of the band [top, bottom) of `block` that `output` (the band read
+    // from the block's row `offset` on) lacks, and adds what it finds to `lines` at the line's row.
+    void rereadMissing(const QString &model, const Block &block, int top, int bottom, int offset,
+                       const TesseractEngine::Output &output, int margin,
+                       std::vector<std::pair<int, RecognizedText::Line>> &lines);
+    // Whether the band [top, bottom) of `block` holds one line of the layout, found as one box.
+    static bool singleLine(const Block &block, int top, int bottom);
+    // The text lines of `block` whose middle lies in the rows [top, bottom).
+    static std::vector<std::pair<int, int>> linesIn(const Block &block, int top, int bottom);
+    // Ends the recognizer's threads and engines; later requests fail.
+    void shutDown();
     void housekeep();
     void releaseIdleEngines();
 

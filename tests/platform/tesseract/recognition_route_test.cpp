@@ -35,7 +35,7 @@ TEST(LineBands, CutsBetweenTheLinesOfALayout)
         {"one band when there is a single line", "Latin", {{20, 60}}, {{20, 60}}, 4, {{0, 200}}},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(LineBands::forModel(c.model, c.layout, c.gaps, 200, c.maxBands), c.expected) << c.what;
+        EXPECT_EQ(LineBands::forModel(c.model, c.layout, c.gaps, c.gaps, 200, c.maxBands), c.expected) << c.what;
 }
 
 namespace {
@@ -57,6 +57,31 @@ const QString kVietnamese = QString::fromUtf8("Ngày mai trời sẽ mưa lớn 
 
 } // namespace
 
+TEST(LineBands, ATallBoxIsCutOrKeptNeverDropped)
+{
+    // Lines of 30 rows; the layout took the last line and a terminal's cursor block below it as one box of 64.
+    const std::vector<Span> lines{{10, 40}, {44, 74}, {78, 108}};
+    struct Case {
+        const char *what;
+        std::vector<Span> layout;
+        std::vector<Span> ink;
+        std::vector<Span> expected;
+    } cases[] = {
+        {"a line and the cursor block under it, one box: cut where the ink shows two lines",
+         {{10, 40}, {44, 74}, {78, 142}}, {{10, 40}, {44, 74}, {78, 108}, {110, 142}},
+         {{10, 40}, {44, 74}, {78, 108}, {110, 142}}},
+        {"marks above the line do not make a line of their own", {{10, 40}, {44, 74}, {72, 142}},
+         {{10, 40}, {44, 74}, {72, 77}, {79, 108}, {110, 142}}, {{10, 40}, {44, 74}, {72, 108}, {110, 142}}},
+        {"two lines set so tight that no blank row parts them: kept as one", {{10, 40}, {44, 74}, {78, 142}},
+         {{10, 40}, {44, 74}, {78, 142}}, {{10, 40}, {44, 74}, {78, 142}}},
+        {"a frame around lines is no line", {{0, 120}, {10, 40}, {44, 74}, {78, 108}}, {{0, 120}}, lines},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(LineBands::textLines(c.layout, c.ink), c.expected) << c.what;
+    EXPECT_TRUE(LineBands::isTall({78, 142}, {{10, 40}, {44, 74}, {78, 142}}));
+    EXPECT_FALSE(LineBands::isTall({78, 108}, lines));
+}
+
 TEST(RouteChoice, DetectionDecidesWhichReadingsCountAndWhatReadsNext)
 {
     struct Case {
@@ -69,8 +94,8 @@ TEST(RouteChoice, DetectionDecidesWhichReadingsCountAndWhatReadsNext)
         {"English: Korean cancelled, Latin stands", detected("Latin", 25), {"Latin"}, {reading("Latin", 96, kEnglish)}, {}},
         {"Vietnamese-looking Latin is read by the Vietnamese model too", detected("Latin", 25), {"Latin"},
          {reading("Latin", 93, kVietnamese)}, {"Vietnamese"}},
-        {"Latin unsure of itself (Vietnamese with few of its marks) is read by the Vietnamese model too",
-         detected("Latin", 3), {"Latin"}, {reading("Latin", 84, QStringLiteral("Ngay mai troi se mua lon"))}, {"Vietnamese"}},
+        {"an unsure Latin reading without Vietnamese letters (a terminal's) is not read by the Vietnamese model",
+         detected("Latin", 3), {"Latin"}, {reading("Latin", 72, QStringLiteral("drwxr-xr-x 3 anna staff 4096"))}, {}},
         {"detection unsure of Japanese: Han's models read too (detection confuses them)", detected("Japanese", 0.4f),
          {"kor", "Latin"}, {reading("kor", 30, kLatinJunk), reading("Latin", 20, kLatinJunk)}, {"jpn", "chi_sim", "chi_tra"}},
         {"Hangul and a sure Korean reading: nothing more", detected("Korean", 0.1f), {"kor"},
@@ -113,8 +138,37 @@ TEST(RouteChoice, TheKeptReading)
     };
     for (const Case &c : cases)
         EXPECT_EQ(RouteChoice::best(c.readings, c.detection), c.expected) << c.what;
-    EXPECT_TRUE(RouteChoice::needsFallback(reading("Latin", 74.9f, kEnglish)));
-    EXPECT_FALSE(RouteChoice::needsFallback(reading("Latin", 75, kEnglish)));
+}
+
+TEST(RouteChoice, FallbackReadsOnlyWhatTheReadingJustifies)
+{
+    const QStringList early{"kor", "Latin"};
+    QStringList others = RouteChoice::allModels();
+    others.removeAll(QStringLiteral("kor"));
+    others.removeAll(QStringLiteral("Latin"));
+    others.removeAll(QStringLiteral("hin+eng"));
+    struct Case {
+        const char *what;
+        std::optional<RouteChoice::Reading> kept;
+        std::optional<RouteChoice::Detection> detection;
+        QStringList tried;
+        QStringList expected;
+    } cases[] = {
+        {"a sure reading: nothing more", reading("Latin", 75, kEnglish), detected("Latin", 0.5f), {"Latin"}, {}},
+        {"a sure script's somewhat unsure reading (a terminal): nothing more", reading("Latin", 68, kEnglish),
+         detected("Latin", 12), {"Latin"}, {}},
+        {"a sure script misread (small Korean taken for Devanagari): the early models first",
+         reading("hin+eng", 26, kLatinJunk), detected("Devanagari", 6), {"hin+eng"}, early},
+        {"still doubtful after the early models: every other model", reading("hin+eng", 26, kLatinJunk),
+         detected("Devanagari", 6), {"hin+eng", "kor", "Latin"}, others},
+        {"unsure detection, an unsure reading: the early models not tried yet", reading("Latin", 70, kEnglish),
+         detected("Latin", 1), {"Latin"}, {"kor"}},
+        {"unsure detection, early models tried, somewhat unsure: nothing more", reading("Latin", 70, kEnglish),
+         detected("Latin", 1), {"kor", "Latin"}, {}},
+        {"nothing read at all: every model", std::nullopt, std::nullopt, {"kor", "Latin", "hin+eng"}, others},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(RouteChoice::fallbackModels(c.kept, c.detection, c.tried), c.expected) << c.what;
 }
 
 TEST(EngineSet, ReleasesEnginesIdleForEightSecondsAndNoneInUse)

@@ -1,0 +1,186 @@
+#include "platform/tesseract/BlockImage.h"
+
+#include "platform/tesseract/TextBlocks.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace BlockImage {
+
+namespace {
+
+using Histogram = std::array<qint64, 256>;
+
+Histogram histogramOf(const QImage &gray, const QRect &area)
+{
+    Histogram histogram{};
+    for (int y = area.top(); y < area.top() + area.height(); ++y) {
+        const uchar *row = gray.constScanLine(y);
+        for (int x = area.left(); x < area.left() + area.width(); ++x)
+            ++histogram[row[x]];
+    }
+    return histogram;
+}
+
+int modeOf(const Histogram &histogram)
+{
+    return int(std::max_element(histogram.begin(), histogram.end()) - histogram.begin());
+}
+
+} // namespace
+
+int background(const QImage &gray, const QRect &area)
+{
+    return modeOf(histogramOf(gray, area));
+}
+
+QImage cut(const QImage &gray, const QRect &text, const QRect &cell, int margin)
+{
+    const int ground = background(gray, text);
+    QImage piece(text.width() + 2 * margin, text.height() + 2 * margin, QImage::Format_Grayscale8);
+    piece.fill(uint(ground));
+    const QRect wanted = text.adjusted(-margin, -margin, margin, margin);
+    const QRect taken = wanted.intersected(cell).intersected(gray.rect());
+    for (int y = taken.top(); y < taken.top() + taken.height(); ++y)
+        std::copy_n(gray.constScanLine(y) + taken.left(), taken.width(),
+                    piece.scanLine(y - wanted.top()) + (taken.left() - wanted.left()));
+    return piece;
+}
+
+bool lightOnDark(const QImage &gray)
+{
+    const Histogram histogram = histogramOf(gray, gray.rect());
+    const int ground = modeOf(histogram);
+    const int threshold = std::min(255, TextBlocks::inkThreshold(gray, gray.rect()));
+    qint64 darker = 0, lighter = 0;
+    for (int v = 0; v <= ground - threshold; ++v)
+        darker += histogram[size_t(v)];
+    for (int v = ground + threshold; v < 256; ++v)
+        lighter += histogram[size_t(v)];
+    return lighter > darker;
+}
+
+QImage normalised(const QImage &gray)
+{
+    if (gray.isNull())
+        return gray;
+    QImage image = gray;
+    if (lightOnDark(image))
+        image.invertPixels();
+    const int threshold = TextBlocks::inkThreshold(image, image.rect());
+    if (threshold > 255)
+        return image;
+    // Rows holding ink: a pixel darker than the row's median by the threshold.
+    const int height = image.height();
+    std::vector<bool> ink(size_t(height), false);
+    for (int y = 0; y < height; ++y) {
+        const uchar *row = image.constScanLine(y);
+        int histogram[256] = {};
+        for (int x = 0; x < image.width(); ++x)
+            ++histogram[row[x]];
+        int median = 0;
+        for (int seen = 0; median < 255; ++median) {
+            seen += histogram[median];
+            if (seen * 2 >= image.width())
+                break;
+        }
+        const uchar lowest = *std::min_element(row, row + image.width());
+        ink[size_t(y)] = median - int(lowest) >= threshold;
+    }
+    // Each run of ink rows, up to the middle of the gaps around it, is stretched on its own: its ground to white,
+    // its darkest ink to black, so that a grey hint under a black heading comes out as black as the heading.
+    std::vector<std::pair<int, int>> runs;
+    for (int y = 0; y < height; ++y) {
+        if (!ink[size_t(y)])
+            continue;
+        int end = y;
+        while (end < height && ink[size_t(end)])
+            ++end;
+        runs.emplace_back(y, end);
+        y = end;
+    }
+    for (size_t i = 0; i < runs.size(); ++i) {
+        const int top = i == 0 ? 0 : (runs[i - 1].second + runs[i].first) / 2;
+        const int bottom = i + 1 == runs.size() ? height : (runs[i].second + runs[i + 1].first) / 2;
+        const QRect segment(0, top, image.width(), bottom - top);
+        const Histogram histogram = histogramOf(image, segment);
+        const int ground = modeOf(histogram);
+        qint64 inkPixels = 0;
+        for (int v = 0; v <= ground - threshold; ++v)
+            inkPixels += histogram[size_t(v)];
+        if (inkPixels == 0)
+            continue;
+        // The darkest ink: the level below which a few of the ink pixels lie (a stray dark pixel does not set it).
+        int darkest = 0;
+        for (qint64 seen = 0; darkest < ground; ++darkest) {
+            seen += histogram[size_t(darkest)];
+            if (seen * 20 >= inkPixels)
+                break;
+        }
+        if (darkest == 0 && ground == 255)
+            continue; // black on white already
+        std::array<uchar, 256> map{};
+        for (int v = 0; v < 256; ++v)
+            map[size_t(v)] = uchar(std::clamp((v - darkest) * 255 / std::max(1, ground - darkest), 0, 255));
+        for (int y = top; y < bottom; ++y) {
+            uchar *row = image.scanLine(y);
+            for (int x = 0; x < image.width(); ++x)
+                row[x] = map[row[x]];
+        }
+    }
+    return image;
+}
+
+std::vector<std::pair<int, int>> inkRuns(const QImage &gray)
+{
+    std::vector<std::pair<int, int>> runs;
+    int start = -1;
+    for (int y = 0; y < gray.height(); ++y) {
+        const uchar *row = gray.constScanLine(y);
+        int histogram[256] = {};
+        for (int x = 0; x < gray.width(); ++x)
+            ++histogram[row[x]];
+        int median = 0;
+        for (int seen = 0; median < 256; ++median) {
+            seen += histogram[median];
+            if (seen * 2 >= gray.width())
+                break;
+        }
+        bool ink = false;
+        for (int v = 0; v < 256 && !ink; ++v)
+            ink = histogram[v] > 0 && std::abs(v - median) >= kInk;
+        if (ink && start < 0)
+            start = y;
+        if (!ink && start >= 0) {
+            runs.emplace_back(start, y);
+            start = -1;
+        }
+    }
+    if (start >= 0)
+        runs.emplace_back(start, gray.height());
+    return runs;
+}
+
+double inkFill(const QImage &gray, std::pair<int, int> rows)
+{
+    const int top = std::clamp(rows.first, 0, gray.height());
+    const int bottom = std::clamp(rows.second, top, gray.height());
+    int left = gray.width(), right = -1;
+    qint64 ink = 0;
+    for (int y = top; y < bottom; ++y) {
+        const uchar *row = gray.constScanLine(y);
+        for (int x = 0; x < gray.width(); ++x) {
+            if (row[x] < 255 - kInk) {
+                ++ink;
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    }
+    if (right < left)
+        return 0.0;
+    return double(ink) / double(qint64(right - left + 1) * (bottom - top));
+}
+
+} // namespace BlockImage

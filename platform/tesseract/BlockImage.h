@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QImage>
+#include <QRect>
+
+#include <utility>
+#include <vector>
+
+// How one block of text is handed to an engine: cut from the picture with a margin of its own background, turned
+// dark on light and stretched to the full range of grey. The text models read dark text on a light ground best,
+// and Tesseract's binarisation then finds grey hints, dark-theme text and light text on a highlight as it finds
+// black on white.
+namespace BlockImage {
+
+// The level most pixels of `area` have.
+int background(const QImage &gray, const QRect &area);
+
+// `text` with `margin` pixels around it, taken from `gray` as far as `cell` (the part of the picture the block
+// owns) reaches and filled with the block's background beyond it.
+QImage cut(const QImage &gray, const QRect &text, const QRect &cell, int margin);
+
+// Whether the ink of `gray` is lighter than its background (light text on a dark or coloured ground).
+bool lightOnDark(const QImage &gray);
+
+// `gray` dark on light, each run of lines stretched so that its background is at 255 and its darkest ink (a few
+// stray pixels aside) at 0.
+QImage normalised(const QImage &gray);
+
+// The runs of rows [top, bottom) holding ink (a pixel well apart from its row's most common level), each blank
+// row ending one. For a normalised picture.
+std::vector<std::pair<int, int>> inkRuns(const QImage &gray);
+
+// The share (0..1) of `rows` of `gray` between the leftmost and rightmost ink that is ink: text is mostly ground,
+// a cursor block or a bar is mostly ink.
+double inkFill(const QImage &gray, std::pair<int, int> rows);
+
+// Contrast that counts as ink in a normalised picture.
+inline constexpr int kInk = 110;
+
+} // namespace BlockImage
