@@ -132,6 +132,76 @@ QImage normalised(const QImage &gray)
     return image;
 }
 
+QImage withoutCursorBlocks(QImage gray, int unit)
+{
+    unit = std::max(1, unit);
+    const int minHeight = kCursorHeight * unit;
+    const int edge = 2 * unit; // the thickest side of an outlined block
+    const int width = gray.width();
+    const int height = gray.height();
+    auto inkAt = [&gray](int x, int y) { return gray.constScanLine(y)[x] < 128; };
+    auto blank = [&](int y, int left, int right) {
+        if (y < 0 || y >= height)
+            return true;
+        for (int x = std::max(0, left); x < std::min(width, right); ++x) {
+            if (inkAt(x, y))
+                return false;
+        }
+        return true;
+    };
+    auto full = [&](int y, int left, int right) {
+        for (int x = left; x < right; ++x) {
+            if (!inkAt(x, y))
+                return false;
+        }
+        return true;
+    };
+    // Whether row y between left and right is a block's side walls only: ink at both ends, none inside.
+    auto walls = [&](int y, int left, int right) {
+        int l = left, r = right;
+        while (l < right && inkAt(l, y))
+            ++l;
+        while (r > l && inkAt(r - 1, y))
+            --r;
+        return l > left && r < right && l - left <= edge && right - r <= edge && blank(y, l, r);
+    };
+    std::vector<QRect> blocks;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width;) {
+            if (!inkAt(x, y)) {
+                ++x;
+                continue;
+            }
+            int end = x;
+            while (end < width && inkAt(end, y))
+                ++end;
+            const int left = x, right = end;
+            x = end;
+            // A top edge: a run of ink with nothing above it and nothing just beside it.
+            if ((right - left) * 4 < minHeight || !blank(y - 1, left - 1, right + 1))
+                continue;
+            int bottom = y + 1;
+            bool hollow = false;
+            while (bottom < height && (full(bottom, left, right) || (walls(bottom, left, right) && (hollow = true))) &&
+                   (left == 0 || !inkAt(left - 1, bottom)) && (right == width || !inkAt(right, bottom)))
+                ++bottom;
+            const int h = bottom - y;
+            const int w = right - left;
+            if (h < minHeight || w * 4 < h || w > 2 * h || !blank(bottom, left - 1, right + 1))
+                continue;
+            if (hollow && !full(bottom - 1, left, right))
+                continue; // an outline is closed at the bottom too
+            blocks.emplace_back(left, y, w, h);
+        }
+    }
+    for (const QRect &r : blocks) {
+        const QRect around = r.adjusted(-1, -1, 1, 1).intersected(gray.rect());
+        for (int y = around.top(); y < around.top() + around.height(); ++y)
+            std::fill_n(gray.scanLine(y) + around.left(), around.width(), uchar(255));
+    }
+    return gray;
+}
+
 std::vector<std::pair<int, int>> inkRuns(const QImage &gray)
 {
     std::vector<std::pair<int, int>> runs;

@@ -26,6 +26,12 @@ bool lightOnDark(const QImage &gray);
 // stray pixels aside) at 0.
 QImage normalised(const QImage &gray);
 
+// `gray` (normalised) without its cursor blocks: rectangles, filled or outlined, standing alone, about as wide as
+// they are tall and at least `unit` * kCursorHeight rows high (a terminal's cursor, focused or not, a block
+// character). Engines read them as a letter, or take the letter beside them for part of them; no letter is one.
+QImage withoutCursorBlocks(QImage gray, int unit);
+inline constexpr int kCursorHeight = 7;
+
 // The runs of rows [top, bottom) holding ink (a pixel well apart from its row's most common level), each blank
 // row ending one. For a normalised picture.
 std::vector<std::pair<int, int>> inkRuns(const QImage &gray);

@@ -78,13 +78,15 @@ std::vector<Span> textLines(std::vector<Span> layoutLines, const std::vector<Spa
             kept.push_back(t);
     }
     std::sort(kept.begin(), kept.end());
+    auto tallSpan = [median](const Span &s) { return s.second - s.first > kTallerThanLines * median; };
     std::vector<Span> lines;
     for (const Span &s : kept) {
         if (!lines.empty()) {
             Span &last = lines.back();
             const int overlap = std::min(last.second, s.second) - std::max(last.first, s.first);
             const int shorter = std::min(last.second - last.first, s.second - s.first);
-            if (overlap * 100 > shorter * kSameLineOverlapPercent) {
+            // A tall box kept whole (a picture and the line beside it) is no place to cut a line it overlaps.
+            if (overlap * 100 > shorter * kSameLineOverlapPercent || (overlap > 0 && (tallSpan(last) || tallSpan(s)))) {
                 last.second = std::max(last.second, s.second);
                 continue;
             }

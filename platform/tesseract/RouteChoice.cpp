@@ -73,7 +73,9 @@ QStringList earlyKept(const std::optional<Detection> &detection)
 {
     if (detection && isHangul(detection->script))
         return {kKorean};
-    if (sureOther(detection)) {
+    // A script found, even unsurely, has its own models read first; the others read only when that reading is
+    // unsure (fallbackModels()).
+    if (detection && !modelsForScript(detection->script).isEmpty()) {
         const QStringList models = modelsForScript(detection->script);
         return models.contains(kLatin) ? QStringList{kLatin} : QStringList{};
     }
@@ -114,7 +116,7 @@ QStringList nextModels(const std::optional<Detection> &detection, const std::vec
         }
     }
     const bool latinScript = !detection || modelsForScript(detection->script).contains(kLatin);
-    if (latin && latinScript && vietnameseLetters(latin->text) >= kVietnameseLetters)
+    if (latin && latinScript && looksVietnamese(latin->text))
         add(QStringLiteral("Vietnamese"));
     return models;
 }
@@ -144,6 +146,21 @@ int vietnameseLetters(const QString &text)
     return count;
 }
 
+bool looksVietnamese(const QString &text)
+{
+    if (vietnameseLetters(text) >= kVietnameseLetters)
+        return true;
+    int letters = 0;
+    int marked = 0;
+    for (const char32_t c : text.normalized(QString::NormalizationForm_D).toUcs4()) {
+        if (QChar::isLetter(c))
+            ++letters;
+        else if (QChar::category(c) == QChar::Mark_NonSpacing && letters > 0)
+            ++marked; // a mark on the letter before it (two marks on one letter count twice)
+    }
+    return marked >= kMarkedLetters && marked * 100 >= kMarkedShare * letters;
+}
+
 int best(const std::vector<Reading> &readings, const std::optional<Detection> &detection)
 {
     const bool preferHangul = detection && isHangul(detection->script);
@@ -162,19 +179,49 @@ int best(const std::vector<Reading> &readings, const std::optional<Detection> &d
             koreanHangul = holdsHangul;
         }
     }
-    int kept = korean;
+    // Latin text that another script's model (with English beside it) read with look-alike letters of its own
+    // ("аппа" for "anna") loses to a sure Latin reading.
+    const Reading *latin = find(readings, kLatin);
+    const bool sureLatin = latin && latin->confidence >= kUnsure;
+    auto lookAlike = [&](const Reading &r) { return sureLatin && !isLatinModel(r.model) && latinShare(r.text) >= kMostlyLatin; };
+    int kept = korean >= 0 && lookAlike(readings[size_t(korean)]) ? -1 : korean;
     for (int i = 0; i < int(readings.size()); ++i) {
-        if (isKoreanModel(readings[size_t(i)]))
+        const Reading &r = readings[size_t(i)];
+        if (isKoreanModel(r) || lookAlike(r))
             continue;
-        if (kept < 0 || readings[size_t(i)].confidence > readings[size_t(kept)].confidence)
+        if (kept < 0 || r.confidence > readings[size_t(kept)].confidence)
             kept = i;
     }
-    return kept;
+    return kept >= 0 ? kept : korean;
+}
+
+int latinShare(const QString &text)
+{
+    int letters = 0;
+    int latin = 0;
+    for (const char32_t c : text.toUcs4()) {
+        if (!QChar::isLetter(c))
+            continue;
+        ++letters;
+        if (QChar::script(c) == QChar::Script_Latin)
+            ++latin;
+    }
+    return letters == 0 ? 0 : latin * 100 / letters;
+}
+
+bool isLatinModel(const QString &model)
+{
+    return model == kLatin || model == QLatin1String("Vietnamese");
 }
 
 QStringList fallbackModels(const std::optional<Reading> &kept, const std::optional<Detection> &detection,
                            const QStringList &tried)
 {
+    // Another script's model that surely read mostly Latin letters: the Latin model reads too (detection takes
+    // some terminal fonts for Cyrillic, whose model reads them with look-alike letters).
+    if (kept && kept->confidence >= kUnsure && !isLatinModel(kept->model) && latinShare(kept->text) >= kMostlyLatin &&
+        !tried.contains(kLatin))
+        return {kLatin};
     const float confidence = kept ? kept->confidence : 0.0f;
     if (confidence >= kUnsure)
         return {};
@@ -190,8 +237,9 @@ QStringList fallbackModels(const std::optional<Reading> &kept, const std::option
         }
         return result;
     };
+    // One at a time, Korean first (the script detection takes most often for another), until one is sure.
     if (const QStringList early = untried(earlyModels()); !early.isEmpty())
-        return early;
+        return {early.front()};
     if (confidence >= kDoubtful)
         return {};
     return untried(allModels());

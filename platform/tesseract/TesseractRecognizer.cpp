@@ -472,8 +472,9 @@ Result<RecognizedText> TesseractRecognizer::route(const QImage &image, std::vect
     Layout layout;
     for (const TextBlocks::Block &found : TextBlocks::find(forReading, scale)) {
         Block b;
-        // A margin of the block's own surroundings, dark on light, at full contrast.
-        b.image = BlockImage::normalised(BlockImage::cut(forReading, found.text, found.cell, margin));
+        // A margin of the block's own surroundings, dark on light, at full contrast, without a cursor block.
+        b.image = BlockImage::withoutCursorBlocks(
+            BlockImage::normalised(BlockImage::cut(forReading, found.text, found.cell, margin)), scale);
         b.inkRuns = BlockImage::inkRuns(b.image);
         b.gapLines = textRows(b.image);
         layout.blocks.push_back(std::move(b));
@@ -608,7 +609,8 @@ Result<RecognizedText> TesseractRecognizer::route(const QImage &image, std::vect
         const int keptIndex = bestIndex();
         std::optional<RouteChoice::Reading> kept;
         if (keptIndex >= 0)
-            kept = RouteChoice::Reading{readings[size_t(keptIndex)].model, readings[size_t(keptIndex)].output.meanConfidence, {}};
+            kept = RouteChoice::Reading{readings[size_t(keptIndex)].model, readings[size_t(keptIndex)].output.meanConfidence,
+                                        textOf(readings[size_t(keptIndex)].output.text)};
         const QStringList more = RouteChoice::fallbackModels(kept, detection, tried);
         if (more.isEmpty())
             break;

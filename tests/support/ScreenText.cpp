@@ -46,10 +46,18 @@ QImage ScreenText::render() const
     painter.setPen(ink);
     for (qsizetype i = 0; i < lines.size(); ++i)
         painter.drawText(left, margin + int(i) * lineHeight + metrics.ascent(), lines[i]);
-    if (terminal)
-        painter.fillRect(QRect(left, margin + int(lines.size()) * lineHeight, metrics.horizontalAdvance(QLatin1Char('M')),
-                               lineHeight),
-                         ink);
+    if (terminal) {
+        const QRect cell(left, margin + int(lines.size()) * lineHeight, metrics.horizontalAdvance(QLatin1Char('M')),
+                         lineHeight);
+        if (hollowCursor) {
+            painter.setRenderHint(QPainter::Antialiasing, false);
+            painter.setPen(ink);
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(cell.adjusted(0, 0, -1, -1));
+        } else {
+            painter.fillRect(cell, ink);
+        }
+    }
     return image;
 }
 

@@ -18,6 +18,7 @@ struct ScreenText {
     // A terminal: lines set without leading (one cell high each), and the cursor block in the first cell of the
     // row under the last line.
     bool terminal = false;
+    bool hollowCursor = false; // the cursor of a terminal without the focus: an outline
     int iconSize = 0; // a filled triangle with a mark in it, this high, at the left of the text
 
     QImage render() const;

@@ -75,6 +75,8 @@ TEST(LineBands, ATallBoxIsCutOrKeptNeverDropped)
         {"two lines set so tight that no blank row parts them: kept as one", {{10, 40}, {44, 74}, {78, 142}},
          {{10, 40}, {44, 74}, {78, 142}}, {{10, 40}, {44, 74}, {78, 142}}},
         {"a frame around lines is no line", {{0, 120}, {10, 40}, {44, 74}, {78, 108}}, {{0, 120}}, lines},
+        {"an icon with the first line beside it, overlapping the second: no cut through the second",
+         {{10, 76}, {64, 94}, {100, 130}}, {{10, 94}, {100, 130}}, {{10, 94}, {100, 130}}},
     };
     for (const Case &c : cases)
         EXPECT_EQ(LineBands::textLines(c.layout, c.ink), c.expected) << c.what;
@@ -94,20 +96,29 @@ TEST(RouteChoice, DetectionDecidesWhichReadingsCountAndWhatReadsNext)
         {"English: Korean cancelled, Latin stands", detected("Latin", 25), {"Latin"}, {reading("Latin", 96, kEnglish)}, {}},
         {"Vietnamese-looking Latin is read by the Vietnamese model too", detected("Latin", 25), {"Latin"},
          {reading("Latin", 93, kVietnamese)}, {"Vietnamese"}},
+        {"Vietnamese as the Latin model reads it, its stacked marks taken for others, is read by the Vietnamese model",
+         detected("Latin", 9), {"Latin"},
+         {reading("Latin", 84, QString::fromUtf8("Ngày mai tròi sē mua lón vào buĉi sáng, vì vây buĝi hòa nhac"))},
+         {"Vietnamese"}},
+        {"French, marked now and then, is not", detected("Latin", 9), {"Latin"},
+         {reading("Latin", 84, QString::fromUtf8("Demain matin, une forte pluie est attendue: le concert a été déplacé à la mairie."))},
+         {}},
         {"an unsure Latin reading without Vietnamese letters (a terminal's) is not read by the Vietnamese model",
          detected("Latin", 3), {"Latin"}, {reading("Latin", 72, QStringLiteral("drwxr-xr-x 3 anna staff 4096"))}, {}},
         {"detection unsure of Japanese: Han's models read too (detection confuses them)", detected("Japanese", 0.4f),
-         {"kor", "Latin"}, {reading("kor", 30, kLatinJunk), reading("Latin", 20, kLatinJunk)}, {"jpn", "chi_sim", "chi_tra"}},
+         {}, {}, {"jpn", "chi_sim", "chi_tra"}},
+        {"detection unsure of Latin: Latin alone reads first", detected("Latin", 0.6f), {"Latin"},
+         {reading("Latin", 92, kEnglish)}, {}},
         {"Hangul and a sure Korean reading: nothing more", detected("Korean", 0.1f), {"kor"},
          {reading("kor", 93, kKoreanText)}, {}},
         {"Hangul and an unsure Korean reading: kor+eng reads too", detected("Hangul", 0.5f), {"kor"},
          {reading("kor", 70, kKoreanText)}, {"kor+eng"}},
-        {"detection unsure of another script, the Korean sample sure: Korean stands", detected("Devanagari", 0),
-         {"kor", "Latin"}, {reading("kor", 94, kKoreanText), reading("Latin", 40, kLatinJunk)}, {}},
+        {"detection unsure of another script: its models read first", detected("Devanagari", 0), {}, {},
+         {"hin+eng"}},
         {"detection sure of another script overrules a sure Korean sample", detected("Cyrillic", 30), {},
          {}, {"Cyrillic+eng"}},
-        {"detection unsure, nothing sure: the named script's models read", detected("Thai", 1), {"kor", "Latin"},
-         {reading("kor", 40, kLatinJunk), reading("Latin", 50, kLatinJunk)}, {"tha+eng"}},
+        {"no models for the script found: both early readings count", detected("Ogham", 1), {"kor", "Latin"},
+         {reading("kor", 40, kLatinJunk), reading("Latin", 50, kLatinJunk)}, {}},
         {"no script found: both early readings count, nothing more", std::nullopt, {"kor", "Latin"},
          {reading("kor", 60, kLatinJunk), reading("Latin", 92, kEnglish)}, {}},
     };
@@ -135,6 +146,15 @@ TEST(RouteChoice, TheKeptReading)
          {reading("kor", 21, kKoreanText), reading("kor+eng", 18, kKoreanText), reading("chi_sim", 92, QString::fromUtf8("天气预报说"))}, 2},
         {"no detection: confidence alone", std::nullopt, {reading("kor", 70, kKoreanText), reading("Latin", 85, kLatinJunk)}, 1},
         {"nothing read", detected("Latin", 20), {}, -1},
+        {"a terminal taken for Cyrillic: look-alike letters of Cyrillic+eng lose to a sure Latin reading",
+         detected("Cyrillic", 2.8f),
+         {reading("Cyrillic+eng", 94.8f, QString::fromUtf8("-rw-r--r-- 1 аппа staff 1423 Маг 4 09:12 README.md build.sh docs")),
+          reading("Latin", 91.5f, QStringLiteral("-rw-r--r-- 1 anna staff 1423 Mar 4 09:12 README.md build.sh docs"))},
+         1},
+        {"Russian stands", detected("Cyrillic", 20),
+         {reading("Cyrillic+eng", 90, QString::fromUtf8("Завтра утром ожидается сильный дождь")),
+          reading("Latin", 80, QStringLiteral("3aBTpa yTpoM"))},
+         0},
     };
     for (const Case &c : cases)
         EXPECT_EQ(RouteChoice::best(c.readings, c.detection), c.expected) << c.what;
@@ -142,7 +162,6 @@ TEST(RouteChoice, TheKeptReading)
 
 TEST(RouteChoice, FallbackReadsOnlyWhatTheReadingJustifies)
 {
-    const QStringList early{"kor", "Latin"};
     QStringList others = RouteChoice::allModels();
     others.removeAll(QStringLiteral("kor"));
     others.removeAll(QStringLiteral("Latin"));
@@ -158,7 +177,9 @@ TEST(RouteChoice, FallbackReadsOnlyWhatTheReadingJustifies)
         {"a sure script's somewhat unsure reading (a terminal): nothing more", reading("Latin", 68, kEnglish),
          detected("Latin", 12), {"Latin"}, {}},
         {"a sure script misread (small Korean taken for Devanagari): the early models first",
-         reading("hin+eng", 26, kLatinJunk), detected("Devanagari", 6), {"hin+eng"}, early},
+         reading("hin+eng", 26, kLatinJunk), detected("Devanagari", 6), {"hin+eng"}, {"kor"}},
+        {"Korean doubtful too: then Latin", reading("kor", 30, kLatinJunk), detected("Devanagari", 6),
+         {"hin+eng", "kor"}, {"Latin"}},
         {"still doubtful after the early models: every other model", reading("hin+eng", 26, kLatinJunk),
          detected("Devanagari", 6), {"hin+eng", "kor", "Latin"}, others},
         {"unsure detection, an unsure reading: the early models not tried yet", reading("Latin", 70, kEnglish),
@@ -166,6 +187,11 @@ TEST(RouteChoice, FallbackReadsOnlyWhatTheReadingJustifies)
         {"unsure detection, early models tried, somewhat unsure: nothing more", reading("Latin", 70, kEnglish),
          detected("Latin", 1), {"kor", "Latin"}, {}},
         {"nothing read at all: every model", std::nullopt, std::nullopt, {"kor", "Latin", "hin+eng"}, others},
+        {"another script's model read mostly Latin letters, however sure: the Latin model reads too",
+         reading("Cyrillic+eng", 94, QString::fromUtf8("total 24 -rw-r--r-- 1 аппа staff 1423 Mar 4")),
+         detected("Cyrillic", 2.8f), {"Cyrillic+eng"}, {"Latin"}},
+        {"Russian read surely: nothing more", reading("Cyrillic+eng", 94, QString::fromUtf8("Завтра утром")),
+         detected("Cyrillic", 20), {"Cyrillic+eng"}, {}},
     };
     for (const Case &c : cases)
         EXPECT_EQ(RouteChoice::fallbackModels(c.kept, c.detection, c.tried), c.expected) << c.what;

@@ -8,6 +8,8 @@
 
 #include <QPainter>
 
+#include <cstring>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -212,6 +214,49 @@ TEST(TextBlocks, AFaintHintBesideABlackHeadingIsStretchedLikeIt)
     EXPECT_EQ(BlockImage::inkRuns(ready).size(), 3u) << "the hint's lines hold ink as the heading does";
     // Unstretched, the hint is too faint to count as ink.
     EXPECT_EQ(BlockImage::inkRuns(BlockImage::cut(g, blocks[0].text, blocks[0].cell, 8)).size(), 1u);
+}
+
+TEST(TextBlocks, ATerminalsCursorBlockGoesAndItsTextStays)
+{
+    for (const bool hollow : {false, true}) {
+        for (const int scale : {1, 2}) {
+            testsupport::ScreenText text;
+            text.lines = {QStringLiteral("drwxr-xr-x 3 anna staff 4096 docs"), QStringLiteral("The build finished.")};
+            text.family = QStringLiteral("DejaVu Sans Mono");
+            text.pixelSize = 13;
+            text.terminal = true;
+            text.hollowCursor = hollow;
+            QImage g = gray(text.render());
+            if (scale > 1)
+                g = g.scaled(g.size() * scale, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                        .convertToFormat(QImage::Format_Grayscale8);
+            const QImage ready = BlockImage::normalised(g);
+            const QImage cleaned = BlockImage::withoutCursorBlocks(ready, scale);
+            const auto before = BlockImage::inkRuns(ready);
+            const auto after = BlockImage::inkRuns(cleaned);
+            ASSERT_EQ(before.size(), 3u) << "two lines and the cursor, hollow " << hollow << " at " << scale << "x";
+            ASSERT_EQ(after.size(), 2u) << "the cursor is gone, hollow " << hollow << " at " << scale << "x";
+            EXPECT_EQ(after[0], before[0]);
+            EXPECT_EQ(after[1], before[1]);
+            for (int y = 0; y < before[1].second; ++y)
+                ASSERT_EQ(std::memcmp(ready.constScanLine(y), cleaned.constScanLine(y), size_t(ready.width())), 0)
+                    << "the text's rows are untouched, row " << y;
+        }
+    }
+    // Letters that are solid bars, and a filled bullet beside text, stay.
+    QImage marks(200, 60, QImage::Format_Grayscale8);
+    marks.fill(255);
+    {
+        QPainter p(&marks);
+        QFont bold(QStringLiteral("DejaVu Sans"));
+        bold.setPixelSize(28);
+        bold.setBold(true);
+        p.setFont(bold);
+        p.setPen(Qt::black);
+        p.drawText(10, 40, QStringLiteral("Il1|"));
+    }
+    const QImage kept = BlockImage::withoutCursorBlocks(marks, 1);
+    EXPECT_EQ(std::memcmp(kept.constBits(), marks.constBits(), size_t(marks.sizeInBytes())), 0);
 }
 
 TEST(TextBlocks, BandsCoverThePictureAndNeverCutALine)
