@@ -73,11 +73,11 @@ QStringList earlyKept(const std::optional<Detection> &detection)
 {
     if (detection && isHangul(detection->script))
         return {kKorean};
-    // A script found, even unsurely, has its own models read first; the others read only when that reading is
-    // unsure (fallbackModels()).
+    // A script found surely has its own models read first (nextModels()); one found unsurely has the Latin model
+    // read first, whose sure reading stands (a terminal font taken for Cyrillic), else the script's models read.
     if (detection && !modelsForScript(detection->script).isEmpty()) {
         const QStringList models = modelsForScript(detection->script);
-        return models.contains(kLatin) ? QStringList{kLatin} : QStringList{};
+        return models.contains(kLatin) || !sureOther(detection) ? QStringList{kLatin} : QStringList{};
     }
     return earlyModels();
 }
@@ -100,6 +100,9 @@ QStringList nextModels(const std::optional<Detection> &detection, const std::vec
     }
     if (!sureOther(detection) && sureKorean(korean))
         return models; // no script or an unsure one, and a sure Korean reading
+    const bool latinScript = !detection || modelsForScript(detection->script).contains(kLatin);
+    if (detection && !sureOther(detection) && !latinScript && latin && latin->confidence >= kUnsure)
+        return models; // another script found unsurely, and a sure Latin reading
     if (detection) {
         QStringList scripts{detection->script};
         if (!sureOther(detection)) {
@@ -115,7 +118,6 @@ QStringList nextModels(const std::optional<Detection> &detection, const std::vec
             }
         }
     }
-    const bool latinScript = !detection || modelsForScript(detection->script).contains(kLatin);
     if (latin && latinScript && looksVietnamese(latin->text))
         add(QStringLiteral("Vietnamese"));
     return models;

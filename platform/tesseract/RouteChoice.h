@@ -50,8 +50,9 @@ QStringList modelsForScript(const QString &script);
 QStringList allModels();
 bool isHangul(const QString &script);
 
-// The models that read first once detection has answered: Korean for Hangul, Latin for a Latin script (even an
-// unsure one), none for another script found (nextModels() has its models read), both when none is found.
+// The models that read first once detection has answered: Korean for Hangul, Latin for a Latin script or another
+// script found unsurely, none for another script found surely (nextModels() has its models read), both when none
+// is found.
 QStringList earlyKept(const std::optional<Detection> &detection);
 // The models that read next, given detection and the early readings that were kept (and finished). An unsure
 // detection of Han or Japanese (which detection confuses) has both scripts' models read.

@@ -194,7 +194,7 @@ int TesseractRecognizer::recognitionScale(const QSize &size)
 
 int TesseractRecognizer::detectionScale(const QSize &size)
 {
-    return scaleWithin(size, 3, kDetectionPixelBudget);
+    return scaleWithin(size, 2, kDetectionPixelBudget);
 }
 
 Async<RecognizedText> TesseractRecognizer::recognize(const QImage &image)
