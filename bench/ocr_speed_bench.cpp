@@ -1,9 +1,16 @@
-// Warm in-process recognition against the `tesseract` command on the same pixels: told the language, as a user
-// would run it (`-l eng`, `-l kor`), and with the model the route chose. Targets (ratio of wall times, medians):
-// interface text in a label at most 1.0x `tesseract -l eng`; the English paragraph and the Korean paragraph at
-// most 0.5x the command told their language. Character accuracy of each reading is printed beside it.
+// Warm in-process recognition against the `tesseract` command on the same pixels (the image as captured, saved as
+// a PNG): told the language, as a user would run it (`-l eng`, `-l kor`, --psm 6, OMP_THREAD_LIMIT=1), and with the
+// model the route chose. Per crop: wall time and processor time of both, and their ratios. The program's processor
+// time is getrusage(RUSAGE_SELF) from the start of a reading until 0.3 s after its answer (the recognizer's
+// threads are in this process; work left running after the answer counts), the command's is
+// getrusage(RUSAGE_CHILDREN) around running it. Targets: processor time at most 1.5x the command's on every crop;
+// wall time (medians) of interface text in a label at most 1.0x `tesseract -l eng`, of the English and the Korean
+// paragraph at most 0.5x the command told their language. Then the same readings under load (busy child processes,
+// twice the cores, each ending by itself within 60 s): never slower than the command. Character accuracy of each
+// reading is printed beside it. The last line is "worst CPU ratio X".
 //   build/bench/ocr_speed_bench
 #include "BenchSupport.h"
+#include "BusyLoad.h"
 #include "Fixtures.h"
 #include "TextFixture.h"
 
@@ -16,17 +23,31 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <sys/resource.h>
+
 #include <cstdlib>
 
 namespace {
 
 constexpr int kRuns = 5;
+constexpr int kLoadRuns = 3;
+constexpr int kAfterWorkMs = 300;
 
 struct Timing {
-    double ms = 0;
+    double ms = 0;  // wall time, median
+    double cpu = 0; // processor time, median
+    double cpuAtAnswer = 0; // the program's processor time until its answer, median
     QString model;
     QString text;
 };
+
+double cpuMs(int who)
+{
+    rusage usage{};
+    getrusage(who, &usage);
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+}
 
 QString joined(const RecognizedText &read)
 {
@@ -36,53 +57,94 @@ QString joined(const RecognizedText &read)
     return lines.join(QLatin1Char('\n'));
 }
 
-Timing timeRecognizer(TesseractRecognizer &recognizer, const QImage &image)
+struct Sample {
+    double ms = 0;
+    double cpu = 0;
+    double cpuAtAnswer = 0;
+    QString text;
+    QString model;
+};
+
+// One reading: wall time to the answer, processor time until kAfterWorkMs after it.
+Sample readOnce(TesseractRecognizer &recognizer, const QImage &image)
+{
+    Sample sample;
+    const double cpuBefore = cpuMs(RUSAGE_SELF);
+    QElapsedTimer timer;
+    timer.start();
+    const Result<RecognizedText> read = bench::wait(recognizer.recognize(image));
+    sample.ms = timer.nsecsElapsed() / 1e6;
+    sample.cpuAtAnswer = cpuMs(RUSAGE_SELF) - cpuBefore;
+    QThread::msleep(kAfterWorkMs);
+    sample.cpu = cpuMs(RUSAGE_SELF) - cpuBefore;
+    if (read.ok()) {
+        sample.text = joined(read.value());
+        sample.model = read.value().model;
+    }
+    return sample;
+}
+
+Sample commandOnce(const QString &imagePath, const QString &model)
+{
+    QStringList arguments{imagePath, QStringLiteral("-"), QStringLiteral("-l"), model, QStringLiteral("--psm"),
+                          QStringLiteral("6")};
+    if (TesseractEngine::keepsOnlyRealSpaces(model))
+        arguments << QStringLiteral("-c") << QStringLiteral("preserve_interword_spaces=1");
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("OMP_THREAD_LIMIT"), QStringLiteral("1"));
+    process.setProcessEnvironment(environment);
+    process.setStandardErrorFile(QProcess::nullDevice());
+    Sample sample;
+    sample.model = model;
+    const double cpuBefore = cpuMs(RUSAGE_CHILDREN);
+    QElapsedTimer timer;
+    timer.start();
+    process.start(QStringLiteral("tesseract"), arguments);
+    process.waitForFinished(180000);
+    sample.ms = timer.nsecsElapsed() / 1e6;
+    sample.cpu = cpuMs(RUSAGE_CHILDREN) - cpuBefore;
+    sample.text = QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+    return sample;
+}
+
+Timing summarize(const std::vector<Sample> &samples)
 {
     Timing timing;
-    Result<RecognizedText> warm = bench::wait(recognizer.recognize(image)); // loads the models
-    if (warm.ok()) {
-        timing.model = warm.value().model;
-        timing.text = joined(warm.value());
+    std::vector<double> ms, cpu, cpuAtAnswer;
+    for (const Sample &s : samples) {
+        ms.push_back(s.ms);
+        cpu.push_back(s.cpu);
+        cpuAtAnswer.push_back(s.cpuAtAnswer);
     }
-    std::vector<double> runs;
-    for (int i = 0; i < kRuns; ++i) {
-        // Captures come seconds apart: let the previous request's unneeded work finish before timing the next.
-        QThread::msleep(300);
-        QElapsedTimer timer;
-        timer.start();
-        Result<RecognizedText> read = bench::wait(recognizer.recognize(image));
-        runs.push_back(timer.nsecsElapsed() / 1e6);
-        if (read.ok() && i == 0)
-            timing.text = joined(read.value());
+    timing.ms = bench::median(ms);
+    timing.cpu = bench::median(cpu);
+    timing.cpuAtAnswer = bench::median(cpuAtAnswer);
+    if (!samples.empty()) {
+        timing.text = samples.front().text;
+        timing.model = samples.front().model;
     }
-    timing.ms = bench::median(runs);
+    return timing;
+}
+
+Timing timeRecognizer(TesseractRecognizer &recognizer, const QImage &image)
+{
+    const Sample warm = readOnce(recognizer, image); // loads the models
+    std::vector<Sample> runs;
+    for (int i = 0; i < kRuns; ++i)
+        runs.push_back(readOnce(recognizer, image));
+    Timing timing = summarize(runs);
+    if (timing.model.isEmpty())
+        timing.model = warm.model;
     return timing;
 }
 
 Timing timeCommand(const QString &imagePath, const QString &model)
 {
-    QStringList arguments{imagePath, QStringLiteral("stdout"), QStringLiteral("-l"), model,
-                          QStringLiteral("--psm"), QStringLiteral("6")};
-    if (TesseractEngine::keepsOnlyRealSpaces(model))
-        arguments << QStringLiteral("-c") << QStringLiteral("preserve_interword_spaces=1");
-    Timing timing;
-    timing.model = model;
-    std::vector<double> runs;
-    for (int i = 0; i < kRuns; ++i) {
-        QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("OMP_THREAD_LIMIT"), QStringLiteral("1"));
-        process.setProcessEnvironment(environment);
-        QElapsedTimer timer;
-        timer.start();
-        process.start(QStringLiteral("tesseract"), arguments);
-        process.waitForFinished(120000);
-        runs.push_back(timer.nsecsElapsed() / 1e6);
-        if (i == 0)
-            timing.text = QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-    }
-    timing.ms = bench::median(runs);
-    return timing;
+    std::vector<Sample> runs;
+    for (int i = 0; i < kRuns; ++i)
+        runs.push_back(commandOnce(imagePath, model));
+    return summarize(runs);
 }
 
 QString percent(double accuracy)
@@ -151,39 +213,42 @@ int main(int argc, char **argv)
         {QStringLiteral("Full screen"), bench::desktopScreen(), {}, QStringLiteral("eng"), 0},
     };
 
-    bench::print(QStringLiteral("OCR speed: median of %1 warm runs, 0.3 s idle before each; load average at start %2 on %3 "
-                                "cores. The command reads the same pixels (the grayscale image at the route's scale) "
-                                "with --psm 6 and OMP_THREAD_LIMIT=1, told the language (`-l eng`, `-l kor`) and with "
-                                "the model the route chose; accuracy is the character accuracy of each reading.")
+    bench::print(QStringLiteral("OCR speed: medians of %1 warm runs; load average at start %2 on %3 cores. The "
+                                "command reads the same pixels (the image as captured) with --psm 6 and "
+                                "OMP_THREAD_LIMIT=1, told the language (`-l eng`, `-l kor`) and with the model the "
+                                "route chose. Wall: to the answer; CPU: processor time, the program's including %4 ms "
+                                "after its answer; accuracy: character accuracy of the reading.")
                      .arg(kRuns)
                      .arg(load())
-                     .arg(QThread::idealThreadCount()));
-    bench::print(QStringLiteral("%1 | %2 | %3 | %4 | %5 | %6 | %7 | %8 | %9 | %10")
+                     .arg(QThread::idealThreadCount())
+                     .arg(kAfterWorkMs));
+    bench::print(QStringLiteral("%1 | %2 | %3 | %4 | %5 | %6 | %7 | %8 | %9 | %10 | %11")
                      .arg(QStringLiteral("crop"), -19)
                      .arg(QStringLiteral("size"), -9)
-                     .arg(QStringLiteral("route"), -18)
-                     .arg(QStringLiteral("told the language"), -24)
-                     .arg(QStringLiteral("ratio"), 5)
-                     .arg(QStringLiteral("target"), -10)
-                     .arg(QStringLiteral("route's model"), -24)
-                     .arg(QStringLiteral("ratio"), 5)
-                     .arg(QStringLiteral("scale"), 5)
-                     .arg(QString()));
+                     .arg(QStringLiteral("program wall, CPU (at the answer)"), -42)
+                     .arg(QStringLiteral("command told the language"), -31)
+                     .arg(QStringLiteral("CPU x"), 5)
+                     .arg(QStringLiteral("wall x"), 6)
+                     .arg(QStringLiteral("wall target"), -11)
+                     .arg(QStringLiteral("CPU target"), -10)
+                     .arg(QStringLiteral("route's model, wall, CPU"), -28)
+                     .arg(QStringLiteral("wall x"), 6)
+                     .arg(QStringLiteral("CPU x"), 5));
+    constexpr double kCpuTarget = 1.5;
     bool met = true;
+    double worstCpu = 0;
+    QString worstCpuCrop;
     auto recognizer = std::make_shared<TesseractRecognizer>();
+    std::vector<QString> paths;
     for (const Crop &crop : crops) {
         const Timing route = timeRecognizer(*recognizer, crop.image);
-
-        // The command reads what the engines read: the grayscale image, enlarged as the route enlarges it.
-        const int scale = TesseractRecognizer::recognitionScale(crop.image.size());
-        QImage gray = crop.image.convertToFormat(QImage::Format_Grayscale8);
-        if (scale > 1)
-            gray = gray.scaled(gray.size() * scale, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         const QString path = dir.filePath(crop.name.simplified().replace(QLatin1Char(' '), QLatin1Char('_'))
                                               .remove(QLatin1Char(',')) + QStringLiteral(".png"));
-        gray.save(path);
+        crop.image.save(path);
+        paths.push_back(path);
         const Timing told = timeCommand(path, crop.language);
-        const Timing sameModel = route.model == crop.language ? told : timeCommand(path, route.model);
+        const Timing sameModel = route.model == crop.language || route.model.isEmpty() ? told
+                                                                                       : timeCommand(path, route.model);
         auto accuracy = [&](const Timing &t) {
             return crop.truth.isEmpty() ? QStringLiteral("")
                                         : QStringLiteral(" ") +
@@ -191,25 +256,107 @@ int main(int argc, char **argv)
                                                   crop.truth.join(QLatin1Char('\n')), t.text));
         };
         const double ratio = route.ms / told.ms;
+        const double cpuRatio = told.cpu > 0 ? route.cpu / told.cpu : 0;
+        if (cpuRatio > worstCpu) {
+            worstCpu = cpuRatio;
+            worstCpuCrop = crop.name;
+        }
         QString target = QStringLiteral("-");
         if (crop.target > 0) {
             met = met && ratio <= crop.target;
             target = QStringLiteral("<= %1 %2").arg(crop.target, 0, 'f', 1).arg(ratio <= crop.target ? QStringLiteral("met")
                                                                                                      : QStringLiteral("NOT"));
         }
-        bench::print(QStringLiteral("%1 | %2 | %3 | %4 | %5 | %6 | %7 | %8 | %9")
+        met = met && cpuRatio <= kCpuTarget;
+        bench::print(QStringLiteral("%1 | %2 | %3 | %4 | %5 | %6 | %7 | %8 | %9 | %10 | %11")
                          .arg(crop.name, -19)
                          .arg(QStringLiteral("%1x%2").arg(crop.image.width()).arg(crop.image.height()), -9)
-                         .arg(QStringLiteral("%1 ms%2 [%3]").arg(route.ms, 0, 'f', 0).arg(accuracy(route), route.model), -18)
-                         .arg(QStringLiteral("-l %1 %2 ms%3").arg(told.model).arg(told.ms, 0, 'f', 0).arg(accuracy(told)), -24)
-                         .arg(ratio, 5, 'f', 2)
-                         .arg(target, -10)
-                         .arg(QStringLiteral("-l %1 %2 ms").arg(sameModel.model).arg(sameModel.ms, 0, 'f', 0), -24)
-                         .arg(route.ms / sameModel.ms, 5, 'f', 2)
-                         .arg(scale, 5));
+                         .arg(QStringLiteral("%1 ms, %2 ms (%3)%4 [%5]")
+                                  .arg(route.ms, 0, 'f', 0)
+                                  .arg(route.cpu, 0, 'f', 0)
+                                  .arg(route.cpuAtAnswer, 0, 'f', 0)
+                                  .arg(accuracy(route), route.model), -42)
+                         .arg(QStringLiteral("-l %1 %2 ms, %3 ms%4")
+                                  .arg(told.model)
+                                  .arg(told.ms, 0, 'f', 0)
+                                  .arg(told.cpu, 0, 'f', 0)
+                                  .arg(accuracy(told)), -31)
+                         .arg(cpuRatio, 5, 'f', 2)
+                         .arg(ratio, 6, 'f', 2)
+                         .arg(target, -11)
+                         .arg(QStringLiteral("<= %1 %2").arg(kCpuTarget, 0, 'f', 1).arg(cpuRatio <= kCpuTarget
+                                                                                           ? QStringLiteral("met")
+                                                                                           : QStringLiteral("NOT")), -10)
+                         .arg(QStringLiteral("-l %1 %2 ms, %3 ms").arg(sameModel.model).arg(sameModel.ms, 0, 'f', 0)
+                                  .arg(sameModel.cpu, 0, 'f', 0), -28)
+                         .arg(route.ms / sameModel.ms, 6, 'f', 2)
+                         .arg(sameModel.cpu > 0 ? route.cpu / sameModel.cpu : 0, 5, 'f', 2));
     }
+
+    // Under load: every core busy twice over. The load starts afresh before each pair of readings, so that no busy
+    // child runs out of its 60 s while it is measured.
+    const int busy = 2 * QThread::idealThreadCount();
+    bench::print(QStringLiteral("Under load: %1 busy child processes (2x the cores); medians of %2 readings of each, "
+                                "the program's and the command's taken in turn")
+                     .arg(busy)
+                     .arg(kLoadRuns));
+    bench::print(QStringLiteral("%1 | %2 | %3 | %4 | %5 | %6")
+                     .arg(QStringLiteral("crop"), -19)
+                     .arg(QStringLiteral("program wall, CPU"), -22)
+                     .arg(QStringLiteral("command wall, CPU"), -22)
+                     .arg(QStringLiteral("wall x"), 6)
+                     .arg(QStringLiteral("CPU x"), 5)
+                     .arg(QStringLiteral("target: wall <= 1.0")));
+    bool loadMet = true;
+    double worstLoadWall = 0;
+    const char *loaded[] = {"English paragraph", "label, 20 px", "label, 12 px", "Full screen"};
+    for (const char *name : loaded) {
+        size_t index = 0;
+        while (index < std::size(crops) && crops[index].name != QLatin1String(name))
+            ++index;
+        if (index == std::size(crops))
+            continue;
+        const Crop &crop = crops[index];
+        readOnce(*recognizer, crop.image); // warm again: engines idle for a while are released
+        std::vector<Sample> route, command;
+        double loadAverage = 0;
+        int stillBusy = busy;
+        for (int i = 0; i < kLoadRuns; ++i) {
+            bench::BusyLoad load;
+            load.start(busy);
+            QThread::msleep(300);
+            route.push_back(readOnce(*recognizer, crop.image));
+            command.push_back(commandOnce(paths[index], crop.language));
+            stillBusy = std::min(stillBusy, load.running());
+            load.stop();
+            double averages[1] = {};
+            if (getloadavg(averages, 1) == 1)
+                loadAverage = averages[0];
+        }
+        const Timing r = summarize(route);
+        const Timing c = summarize(command);
+        const double wallRatio = r.ms / c.ms;
+        worstLoadWall = std::max(worstLoadWall, wallRatio);
+        loadMet = loadMet && wallRatio <= 1.0;
+        bench::print(QStringLiteral("%1 | %2 | %3 | %4 | %5 | %6")
+                         .arg(crop.name, -19)
+                         .arg(QStringLiteral("%1 ms, %2 ms").arg(r.ms, 0, 'f', 0).arg(r.cpu, 0, 'f', 0), -22)
+                         .arg(QStringLiteral("%1 ms, %2 ms").arg(c.ms, 0, 'f', 0).arg(c.cpu, 0, 'f', 0), -22)
+                         .arg(wallRatio, 6, 'f', 2)
+                         .arg(c.cpu > 0 ? r.cpu / c.cpu : 0, 5, 'f', 2)
+                         .arg(QStringLiteral("%1 (load average %2%3)")
+                                  .arg(wallRatio <= 1.0 ? QStringLiteral("met") : QStringLiteral("NOT met"))
+                                  .arg(loadAverage, 0, 'f', 1)
+                                  .arg(stillBusy < busy ? QStringLiteral(", only %1 busy").arg(stillBusy)
+                                                        : QString())));
+    }
+    bench::print(QStringLiteral("under load: worst wall ratio %1, %2").arg(worstLoadWall, 0, 'f', 2)
+                     .arg(loadMet ? QStringLiteral("never slower than the command")
+                                  : QStringLiteral("slower than the command on at least one crop")));
     bench::print(QStringLiteral("peak memory: %1 MB; load average at the end %2").arg(bench::peakMemoryMb(), 0, 'f', 0).arg(load()));
-    bench::print(met ? QStringLiteral("targets met on every crop that has one")
-                     : QStringLiteral("target NOT met on at least one crop"));
+    bench::print((met ? QStringLiteral("targets met on every crop that has one")
+                      : QStringLiteral("target NOT met on at least one crop")) +
+                 QStringLiteral("; the highest CPU ratio is the %1's").arg(worstCpuCrop));
+    bench::print(QStringLiteral("worst CPU ratio %1").arg(worstCpu, 0, 'f', 2));
     return 0;
 }

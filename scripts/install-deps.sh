@@ -21,6 +21,8 @@ PACKAGES=(
   libx11-dev libxtst-dev libxi-dev libxcb1-dev libxcb-xinput-dev libxcb-keysyms1-dev libxcb-xtest0-dev libxcb-shape0-dev libfontconfig-dev
   # private desktop session for tests
   xvfb x11-utils xdotool xclip trayer imagemagick xcompmgr sqlite3 tzdata
+  # real programs photographed by the screen-text benchmark (xterm and its default bitmap font)
+  xterm xfonts-base
   # fonts for rendering test fixtures
   fonts-dejavu-core fonts-nanum fonts-noto-cjk fonts-noto-core fonts-thai-tlwg
 )

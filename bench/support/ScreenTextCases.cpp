@@ -1,0 +1,358 @@
+#include "ScreenTextCases.h"
+
+#include "DialogShot.h"
+#include "StyledText.h"
+#include "XtermShot.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+#include <QStyle>
+
+#include <algorithm>
+
+namespace bench {
+
+namespace {
+
+const QString kDejaVu = QStringLiteral("DejaVu Sans");
+const QString kNoto = QStringLiteral("Noto Sans");
+const QString kSerif = QStringLiteral("DejaVu Serif");
+const QString kCondensed = QStringLiteral("DejaVu Sans Condensed");
+const QString kSerifCondensed = QStringLiteral("DejaVu Serif Condensed");
+const QString kBarun = QStringLiteral("NanumBarunGothic");
+const QString kNanum = QStringLiteral("NanumGothic");
+
+QColor rgb(const char *name)
+{
+    return QColor(QString::fromLatin1(name));
+}
+
+const QStringList kHintFolder{QStringLiteral("Type a name for the new folder, then press Enter."),
+                              QStringLiteral("Names can hold letters, digits and spaces.")};
+const QStringList kHintRecent{QStringLiteral("No recent files. Documents you open will appear here."),
+                              QStringLiteral("Drag a file onto this window to open it.")};
+const QStringList kHintSync{QStringLiteral("Last synced 5 minutes ago from the office laptop."),
+                            QStringLiteral("Changes made offline are uploaded when you reconnect.")};
+const QStringList kHintChannel{QStringLiteral("Optional: add a short description for your team"),
+                               QStringLiteral("so that they know what this channel is about.")};
+const QStringList kSecondary{QStringLiteral("Updated yesterday at 18:42 by Maria Lopez"),
+                             QStringLiteral("3 comments, 2 attachments, shared with 5 people")};
+const QStringList kSelected{QStringLiteral("Quarterly budget review.ods"),
+                            QStringLiteral("Modified today at 09:30, 14.2 MB")};
+const QStringList kLinks{QStringLiteral("Learn more about your privacy settings"),
+                         QStringLiteral("Forgot your password? Reset it here.")};
+const QStringList kCondensedText{QStringLiteral("Invoice 2041 is overdue by twelve days; the reminder"),
+                                 QStringLiteral("was sent to the billing contact on Monday morning."),
+                                 QStringLiteral("Quarterly figures are driven by new subscriptions.")};
+const QStringList kDiskFull{QStringLiteral("The document could not be saved because the disk is full."),
+                            QStringLiteral("Free some space and try again.")};
+const QStringList kUpdate{QStringLiteral("A new version of the application is available."),
+                          QStringLiteral("It will be installed the next time you restart.")};
+const QStringList kKoreanSearch{QStringLiteral("검색어를 입력하거나 주소를 붙여 넣으세요."),
+                                QStringLiteral("최근에 연 파일이 여기에 표시됩니다.")};
+const QStringList kKoreanSaved{QStringLiteral("변경 사항은 자동으로 저장됩니다."),
+                               QStringLiteral("마지막 동기화는 오 분 전에 끝났습니다.")};
+
+const QStringList kListingHome{
+    QStringLiteral("-rw-r--r-- 1 anna staff  1824 Mar  3 09:12 budget-2026.ods"),
+    QStringLiteral("drwxr-xr-x 2 anna staff  4096 Mar  3 09:15 invoices"),
+    QStringLiteral("-rwxr-xr-x 1 anna staff   512 Feb 28 17:40 backup.sh"),
+    QStringLiteral("-rw-r--r-- 1 anna staff 20480 Feb 27 11:02 meeting-notes.txt"),
+    QStringLiteral("lrwxrwxrwx 1 anna staff    11 Feb 20 08:30 latest -> invoices"),
+    QStringLiteral("The backup finished without errors and every file is up to date."),
+};
+const QStringList kListingEtc{
+    QStringLiteral("-rw-r--r-- 1 root root    3041 Jan 14 10:03 fstab"),
+    QStringLiteral("drwxr-xr-x 3 root root    4096 Jan 14 10:05 network"),
+    QStringLiteral("-rw-r--r-- 1 root root     712 Dec 30 22:17 hostname"),
+    QStringLiteral("-rw-r----- 1 root shadow  1204 Dec 30 22:18 gshadow"),
+    QStringLiteral("-rwxr-xr-x 1 root root   18320 Nov  2 07:45 update-motd"),
+    QStringLiteral("Remember to restart the service after you change these settings."),
+};
+const QStringList kListingProject{
+    QStringLiteral("drwxr-xr-x 5 lee dev  4096 Apr 11 16:20 src"),
+    QStringLiteral("-rw-r--r-- 1 lee dev  1287 Apr 11 16:22 CMakeLists.txt"),
+    QStringLiteral("-rw-r--r-- 1 lee dev 35149 Apr  9 12:01 LICENSE"),
+    QStringLiteral("-rw-r--r-- 1 lee dev  2210 Apr 10 09:48 README.md"),
+    QStringLiteral("drwxr-xr-x 2 lee dev  4096 Apr 11 16:25 tests"),
+    QStringLiteral("All tests passed, so the build is ready to be tagged and released."),
+};
+
+// The same listing as `ls -l --color` prints it: directories bold blue, programs bold green, links bold cyan, and a
+// grey closing line (the terminal's "bright black").
+const QStringList kListingColoured{
+    QStringLiteral("anna@laptop:~/reports$ ls -l --color"),
+    QStringLiteral("drwxr-xr-x 2 anna staff  4096 Mar  3 09:15 \x1b[1;34minvoices\x1b[0m"),
+    QStringLiteral("-rwxr-xr-x 1 anna staff   512 Feb 28 17:40 \x1b[1;32mbackup.sh\x1b[0m"),
+    QStringLiteral("-rw-r--r-- 1 anna staff 20480 Feb 27 11:02 meeting-notes.txt"),
+    QStringLiteral("lrwxrwxrwx 1 anna staff    11 Feb 20 08:30 \x1b[1;36mlatest\x1b[0m -> \x1b[1;34minvoices\x1b[0m"),
+    QStringLiteral("drwxr-xr-x 4 anna staff  4096 Feb 18 14:55 \x1b[1;34marchive\x1b[0m"),
+    QStringLiteral("\x1b[90mFour of these files changed since the last backup on Friday.\x1b[0m"),
+};
+const QStringList kGitLog{
+    QStringLiteral("\x1b[33m3f2a9c1\x1b[0m Keep the window size when the panel is moved"),
+    QStringLiteral("\x1b[33m8b41d07\x1b[0m Read the settings file only once at start"),
+    QStringLiteral("\x1b[33m0c9e5aa\x1b[0m Show the error text when the upload fails"),
+    QStringLiteral("\x1b[33m5d7713f\x1b[0m Spell the month names out in the calendar"),
+    QStringLiteral("\x1b[33me12b6f4\x1b[0m Leave hidden files out of the search results"),
+    QStringLiteral("Five commits are waiting to be pushed to the shared branch."),
+};
+
+const QStringList kCompiler{
+    QStringLiteral("\x1b[1;32manna@laptop\x1b[0m:\x1b[1;34m~/src/viewer\x1b[0m$ make"),
+    QStringLiteral("g++ -O2 -c main.cpp -o main.o"),
+    QStringLiteral("\x1b[1mmain.cpp:42:17:\x1b[0m \x1b[1;31merror:\x1b[0m 'window' was not declared in this scope"),
+    QStringLiteral("\x1b[1mmain.cpp:58:5:\x1b[0m \x1b[1;35mwarning:\x1b[0m unused variable 'count'"),
+    QStringLiteral("make: *** [Makefile:12: main.o] Error 1"),
+    QStringLiteral("\x1b[1;32manna@laptop\x1b[0m:\x1b[1;34m~/src/viewer\x1b[0m$ "),
+};
+const QStringList kStatusLine{
+    QStringLiteral("top - 10:42:07 up 3 days,  2:15,  2 users,  load average: 0.52"),
+    QStringLiteral("Tasks: 231 total,   1 running, 230 sleeping,   0 stopped"),
+    QStringLiteral("  PID USER      PR  NI    VIRT    RES  %CPU COMMAND"),
+    QStringLiteral(" 1423 anna      20   0 2874120 412336  12.5 firefox"),
+    QStringLiteral(" 2210 anna      20   0  912440  98112   3.1 thunderbird"),
+    QStringLiteral("\x1b[30;42m[0] 0:bash  1:top*  2:vim                    \"laptop\" 10:42\x1b[0m"),
+};
+const QStringList kKoreanTerminal{
+    QStringLiteral("$ git log --oneline -3"),
+    QStringLiteral("\x1b[33m3f2a9c1\x1b[0m 창 크기를 저장하도록 고쳤습니다"),
+    QStringLiteral("\x1b[33m8b41d07\x1b[0m 설정 파일을 한 번만 읽습니다"),
+    QStringLiteral("\x1b[33m0c9e5aa\x1b[0m 업로드 오류 메시지를 보여 줍니다"),
+    QStringLiteral("세 개의 커밋이 아직 올라가지 않았습니다."),
+};
+
+// What the screen shows of a line that carries terminal colour codes.
+QString withoutColours(QString line)
+{
+    static const QRegularExpression codes(QStringLiteral("\x1b\\[[0-9;]*m"));
+    return line.remove(codes);
+}
+
+QStringList withoutColours(const QStringList &lines)
+{
+    QStringList out;
+    for (const QString &line : lines)
+        out << withoutColours(line);
+    return out;
+}
+
+struct Drawn {
+    const char *kind;
+    const char *name;
+    TextStyle style;
+    QStringList lines;
+    int icon = -1; // a QStyle::StandardPixmap, -1: none
+    int iconSize = 40;
+    const char *language = "eng";
+};
+
+struct Terminal {
+    const char *name;
+    QStringList arguments;
+    QStringList lines;
+    bool focused = true;
+    int columns = 72;
+    int rows = 8;
+    bool dragged = false;
+    const char *language = "eng";
+};
+
+} // namespace
+
+std::vector<ScreenTextCase> screenTextCases(ScreenShot &shot, const QString &onlyKind)
+{
+    const auto wanted = [&](const QString &kind) { return onlyKind.isEmpty() || kind == onlyKind; };
+    const int information = QStyle::SP_MessageBoxInformation;
+    const int warning = QStyle::SP_MessageBoxWarning;
+    const int critical = QStyle::SP_MessageBoxCritical;
+    const Drawn drawn[] = {
+        {"grey on light", "#999 on white, DejaVu Sans 15, hint", {kDejaVu, 15, rgb("#999999"), Qt::white}, kHintFolder},
+        {"grey on light", "#a0a0a0 on #fafafa, DejaVu Sans 14", {kDejaVu, 14, rgb("#a0a0a0"), rgb("#fafafa")},
+         kHintRecent},
+        {"grey on light", "#777 on white, Noto Sans 13", {kNoto, 13, rgb("#777777"), Qt::white}, kHintSync},
+        {"grey on light", "#b0b0b0 on white, DejaVu Sans 16", {kDejaVu, 16, rgb("#b0b0b0"), Qt::white}, kHintChannel},
+        {"grey on light", "#999 on white, DejaVu Serif 14", {kSerif, 14, rgb("#999999"), Qt::white}, kHintSync},
+        {"grey on light", "#8a8a8a on #f6f5f4, Noto Sans 11", {kNoto, 11, rgb("#8a8a8a"), rgb("#f6f5f4")},
+         kHintFolder},
+        {"grey on light", "#aaa on white, Noto Sans 12", {kNoto, 12, rgb("#aaaaaa"), Qt::white}, kHintRecent},
+        {"grey on light", "#9a9996 on white, Noto Sans 14", {kNoto, 14, rgb("#9a9996"), Qt::white}, kHintChannel},
+        {"grey on light", "#999 on white, DejaVu Sans 13, one line", {kDejaVu, 13, rgb("#999999"), Qt::white},
+         {QStringLiteral("Search messages, people and channels")}},
+        {"grey on light", "#a0a0a0 on white, Noto Serif 15", {QStringLiteral("Noto Serif"), 15, rgb("#a0a0a0"),
+                                                               Qt::white},
+         kHintFolder},
+        {"grey on light", "#c0bfbc on white, DejaVu Sans 14, disabled", {kDejaVu, 14, rgb("#c0bfbc"), Qt::white},
+         kHintRecent},
+        {"grey on light", "#999 on white, DejaVu Sans 11", {kDejaVu, 11, rgb("#999999"), Qt::white}, kHintSync},
+        {"grey on light", "#8e8e8e on #f0f0f0, Noto Sans 15, three lines", {kNoto, 15, rgb("#8e8e8e"), rgb("#f0f0f0")},
+         kCondensedText},
+        {"light on dark", "#8c8c8c on #1e1e1e, DejaVu Sans 14", {kDejaVu, 14, rgb("#8c8c8c"), rgb("#1e1e1e")},
+         kSecondary},
+        {"light on dark", "white on #3584e4, DejaVu Sans 14", {kDejaVu, 14, Qt::white, rgb("#3584e4")}, kSelected},
+        {"light on dark", "#b0b0b0 on #2d2d2d, Noto Sans 13", {kNoto, 13, rgb("#b0b0b0"), rgb("#2d2d2d")}, kHintSync},
+        {"light on dark", "#6e6e6e on #1e1e1e, DejaVu Sans 15", {kDejaVu, 15, rgb("#6e6e6e"), rgb("#1e1e1e")},
+         kSecondary},
+        {"light on dark", "white on #1c71d8, Noto Sans 12", {kNoto, 12, Qt::white, rgb("#1c71d8")}, kSelected},
+        {"light on dark", "#d0d0d0 on #303030, DejaVu Serif 16", {kSerif, 16, rgb("#d0d0d0"), rgb("#303030")},
+         kHintChannel},
+        {"light on dark", "#999 on #242424, Noto Sans 11", {kNoto, 11, rgb("#999999"), rgb("#242424")}, kHintRecent},
+        {"light on dark", "#9a9996 on #242424, DejaVu Sans 13", {kDejaVu, 13, rgb("#9a9996"), rgb("#242424")},
+         kSecondary},
+        {"light on dark", "white on #613583, Noto Sans 14", {kNoto, 14, Qt::white, rgb("#613583")}, kSelected},
+        {"light on dark", "#8c8c8c on #1e1e1e, Noto Sans 12", {kNoto, 12, rgb("#8c8c8c"), rgb("#1e1e1e")}, kHintFolder},
+        {"colour", "link #1a5fb4 on white, DejaVu Sans 14", {kDejaVu, 14, rgb("#1a5fb4"), Qt::white}, kLinks},
+        {"colour", "link #62a0ea on #242424, Noto Sans 14", {kNoto, 14, rgb("#62a0ea"), rgb("#242424")}, kLinks},
+        {"colour", "green #26a269 on white, Noto Sans 13", {kNoto, 13, rgb("#26a269"), Qt::white}, kHintSync},
+        {"colour", "white on #e01b24, DejaVu Sans 13", {kDejaVu, 13, Qt::white, rgb("#e01b24")}, kDiskFull},
+        {"colour", "white on #26a269, Noto Sans 14", {kNoto, 14, Qt::white, rgb("#26a269")}, kUpdate},
+        {"colour", "orange #c64600 on white, DejaVu Sans 12", {kDejaVu, 12, rgb("#c64600"), Qt::white}, kDiskFull},
+        {"condensed", "#5a5a5a on #ececec, DejaVu Sans Condensed 12",
+         {kCondensed, 12, rgb("#5a5a5a"), rgb("#ececec")}, kCondensedText},
+        {"condensed", "black on white, DejaVu Sans Condensed 11", {kCondensed, 11, Qt::black, Qt::white},
+         kCondensedText},
+        {"condensed", "#444 on #f0f0f0, DejaVu Serif Condensed 13",
+         {kSerifCondensed, 13, rgb("#444444"), rgb("#f0f0f0")}, kHintChannel},
+        {"condensed", "#c0c0c0 on #2b2b2b, DejaVu Sans Condensed 12",
+         {kCondensed, 12, rgb("#c0c0c0"), rgb("#2b2b2b")}, kSecondary},
+        {"condensed", "#777 on white, DejaVu Sans Condensed 13", {kCondensed, 13, rgb("#777777"), Qt::white},
+         kHintSync},
+        {"condensed", "#999 on white, DejaVu Sans Condensed 14", {kCondensed, 14, rgb("#999999"), Qt::white},
+         kCondensedText},
+        {"icon", "40 px warning icon, DejaVu Sans 14", {kDejaVu, 14, Qt::black, Qt::white}, kDiskFull, warning},
+        {"icon", "40 px information icon, Noto Sans 13, #f6f5f4", {kNoto, 13, rgb("#333333"), rgb("#f6f5f4")}, kUpdate,
+         information},
+        {"icon", "48 px error icon, DejaVu Sans 15", {kDejaVu, 15, Qt::black, Qt::white}, kDiskFull, critical, 48},
+        {"icon", "40 px information icon, dark #d0d0d0 on #2d2d2d", {kDejaVu, 14, rgb("#d0d0d0"), rgb("#2d2d2d")},
+         kUpdate, information},
+        {"icon", "32 px warning icon, #999 on white, Noto Sans 13", {kNoto, 13, rgb("#999999"), Qt::white}, kUpdate,
+         warning, 32},
+        {"icon", "40 px error icon, white on #3584e4, DejaVu Sans 14", {kDejaVu, 14, Qt::white, rgb("#3584e4")},
+         kDiskFull, critical},
+        {"Korean grey", "#999 on white, NanumBarunGothic 15", {kBarun, 15, rgb("#999999"), Qt::white}, kKoreanSearch,
+         -1, 40, "kor"},
+        {"Korean grey", "#a0a0a0 on #fafafa, NanumGothic 14", {kNanum, 14, rgb("#a0a0a0"), rgb("#fafafa")},
+         kKoreanSaved, -1, 40, "kor"},
+        {"Korean grey", "#8c8c8c on #1e1e1e, NanumBarunGothic 14", {kBarun, 14, rgb("#8c8c8c"), rgb("#1e1e1e")},
+         kKoreanSaved, -1, 40, "kor"},
+        {"Korean grey", "#777 on white, NanumGothic 13", {kNanum, 13, rgb("#777777"), Qt::white}, kKoreanSearch, -1, 40,
+         "kor"},
+        {"Korean grey", "#b0b0b0 on #2d2d2d, NanumGothic 15", {kNanum, 15, rgb("#b0b0b0"), rgb("#2d2d2d")},
+         kKoreanSearch, -1, 40, "kor"},
+        {"Korean grey", "white on #3584e4, NanumBarunGothic 14", {kBarun, 14, Qt::white, rgb("#3584e4")},
+         kKoreanSaved, -1, 40, "kor"},
+        {"Korean grey", "#a0a0a0 on white, Noto Sans CJK KR 14", {QStringLiteral("Noto Sans CJK KR"), 14,
+                                                                  rgb("#a0a0a0"), Qt::white},
+         kKoreanSearch, -1, 40, "kor"},
+    };
+    const QString mono = QStringLiteral("DejaVu Sans Mono");
+    const QString fa = QStringLiteral("-fa");
+    const QString fs = QStringLiteral("-fs");
+    const QString bg = QStringLiteral("-bg");
+    const QString fg = QStringLiteral("-fg");
+    const Terminal terminals[] = {
+        {"xterm, default bitmap font", {}, kListingHome},
+        {"xterm, DejaVu Sans Mono 11", {fa, mono, fs, QStringLiteral("11")}, kListingHome},
+        {"xterm, dark, Monospace 10", {fa, QStringLiteral("Monospace"), fs, QStringLiteral("10"), bg,
+                                       QStringLiteral("#1e1e1e"), fg, QStringLiteral("#d0d0d0")},
+         kListingHome},
+        {"xterm, bitmap 9x15", {QStringLiteral("-fn"), QStringLiteral("9x15")}, kListingEtc},
+        {"xterm, dark, default bitmap, unfocused", {bg, QStringLiteral("black"), fg, QStringLiteral("#b0b0b0")},
+         kListingProject, false},
+        {"xterm, DejaVu Sans Mono 13, #839496 on #002b36",
+         {fa, mono, fs, QStringLiteral("13"), bg, QStringLiteral("#002b36"), fg, QStringLiteral("#839496")},
+         kListingEtc},
+        {"xterm, Monospace 12, green on black",
+         {fa, QStringLiteral("Monospace"), fs, QStringLiteral("12"), bg, QStringLiteral("black"), fg,
+          QStringLiteral("#33d17a")},
+         kListingProject},
+        {"xterm 80x24, DejaVu Sans Mono 11", {fa, mono, fs, QStringLiteral("11")}, kListingProject, true, 80, 24},
+        {"xterm 80x24, default bitmap font", {}, kListingEtc, true, 80, 24},
+        {"xterm 80x24, default bitmap, dragged", {}, kListingHome, true, 80, 24, true},
+        {"xterm 80x24, DejaVu Sans Mono 11, dragged", {fa, mono, fs, QStringLiteral("11")}, kListingHome, true, 80, 24,
+         true},
+        {"xterm 80x24, dark, Monospace 10, dragged", {fa, QStringLiteral("Monospace"), fs, QStringLiteral("10"), bg,
+                                                      QStringLiteral("#1e1e1e"), fg, QStringLiteral("#d0d0d0")},
+         kListingEtc, true, 80, 24, true},
+        {"xterm, ls --color, prompt, DejaVu Sans Mono 11", {fa, mono, fs, QStringLiteral("11")}, kListingColoured},
+        {"xterm, ls --color, prompt, default bitmap font", {}, kListingColoured},
+        {"xterm, ls --color, dark, Monospace 10", {fa, QStringLiteral("Monospace"), fs, QStringLiteral("10"), bg,
+                                                    QStringLiteral("#1e1e1e"), fg, QStringLiteral("#d0d0d0")},
+         kListingColoured},
+        {"xterm, git log colours, DejaVu Sans Mono 12", {fa, mono, fs, QStringLiteral("12")}, kGitLog},
+        {"xterm, reverse video, default bitmap font", {QStringLiteral("-rv")}, kGitLog},
+        {"xterm, compiler errors, DejaVu Sans Mono 11", {fa, mono, fs, QStringLiteral("11")}, kCompiler, true,
+         80},
+        {"xterm, compiler errors, dark, Monospace 10", {fa, QStringLiteral("Monospace"), fs, QStringLiteral("10"), bg,
+                                                         QStringLiteral("#1e1e1e"), fg, QStringLiteral("#d0d0d0")},
+         kCompiler, true, 80},
+        {"xterm, top and a green status line, default bitmap", {}, kStatusLine, true, 72, 8},
+        {"xterm, Korean git log, NanumGothicCoding 12",
+         {fa, mono, QStringLiteral("-fd"), QStringLiteral("NanumGothicCoding"), fs, QStringLiteral("12")},
+         kKoreanTerminal, true, 72, 8, false, "kor"},
+        {"xterm 100x30, dark, Monospace 9, dragged", {fa, QStringLiteral("Monospace"), fs, QStringLiteral("9"), bg,
+                                                      QStringLiteral("#282828"), fg, QStringLiteral("#ebdbb2")},
+         kListingProject, true, 100, 30, true},
+    };
+
+    std::vector<ScreenTextCase> cases;
+    for (const Drawn &d : drawn) {
+        if (!wanted(QString::fromUtf8(d.kind)))
+            continue;
+        const QImage icon = d.icon < 0 ? QImage() : standardIcon(d.icon, d.iconSize);
+        cases.push_back({QString::fromUtf8(d.kind), QString::fromUtf8(d.name), d.lines, QString::fromUtf8(d.language),
+                         shot.of(styledText(d.lines, d.style, icon))});
+    }
+    shot.hide();
+    const QString terminal = QStringLiteral("terminal");
+    for (const Terminal &t : terminals) {
+        if (wanted(terminal))
+            cases.push_back({terminal, QString::fromUtf8(t.name), withoutColours(t.lines), QString::fromUtf8(t.language),
+                             XtermShot::capture(shot, t.arguments, t.lines, t.columns, t.rows, t.focused, t.dragged)});
+    }
+    const QString dialog = QStringLiteral("dialog");
+    const QString eng = QStringLiteral("eng");
+    if (wanted(dialog)) {
+        const DialogShot::Shot box = DialogShot::messageBox(shot, kDiskFull, false);
+        cases.push_back({dialog, QStringLiteral("QMessageBox, information icon"), box.lines, eng, box.image});
+        const DialogShot::Shot darkBox = DialogShot::messageBox(shot, kUpdate, true);
+        cases.push_back({dialog, QStringLiteral("QMessageBox, dark palette"), darkBox.lines, eng, darkBox.image});
+        for (const int size : {13, 15}) {
+            const DialogShot::Shot form = DialogShot::placeholderForm(shot, size);
+            cases.push_back({dialog, QStringLiteral("QLineEdit placeholders, %1 px").arg(size), form.lines, eng,
+                             form.image});
+        }
+        for (const bool dark : {false, true}) {
+            const DialogShot::Shot settings = DialogShot::settingsRows(shot, dark);
+            cases.push_back({dialog,
+                             dark ? QStringLiteral("settings rows, grey descriptions, dark")
+                                  : QStringLiteral("settings rows, grey descriptions"),
+                             settings.lines, eng, settings.image});
+        }
+        for (const bool dark : {false, true}) {
+            const DialogShot::Shot options = DialogShot::optionsGroup(shot, dark);
+            cases.push_back({dialog,
+                             dark ? QStringLiteral("check boxes, one disabled, dark")
+                                  : QStringLiteral("check boxes, one disabled"),
+                             options.lines, eng, options.image});
+        }
+    }
+    const QString icon = QStringLiteral("icon");
+    if (wanted(icon)) {
+        for (const int size : {16, 24}) {
+            const DialogShot::Shot files = DialogShot::fileList(shot, size);
+            cases.push_back({icon, QStringLiteral("file list, %1 px icons").arg(size), files.lines, eng, files.image});
+        }
+    }
+    // Each class together, in the order the classes first appear.
+    QStringList kinds;
+    for (const ScreenTextCase &c : cases)
+        if (!kinds.contains(c.kind))
+            kinds << c.kind;
+    std::stable_sort(cases.begin(), cases.end(), [&](const ScreenTextCase &a, const ScreenTextCase &b) {
+        return kinds.indexOf(a.kind) < kinds.indexOf(b.kind);
+    });
+    return cases;
+}
+
+} // namespace bench
