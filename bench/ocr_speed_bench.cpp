@@ -12,6 +12,7 @@
 #include "BenchSupport.h"
 #include "BusyLoad.h"
 #include "Fixtures.h"
+#include "StyledText.h"
 #include "TextFixture.h"
 
 #include "platform/recognition/OpenMpThreadLimit.h"
@@ -184,6 +185,8 @@ int main(int argc, char **argv)
     const QStringList korean{ko.lines[0], ko.lines[1], QString::fromUtf8("공원 입장권은 새 장소에서도 그대로 사용할 수 있으며"),
                              QString::fromUtf8("입장은 안내된 시간보다 삼십 분 일찍 시작됩니다.")};
     const QString dejaVu = QStringLiteral("DejaVu Sans");
+    const QStringList greyHint{QStringLiteral("Type a name for the new folder, then press Enter."),
+                               QStringLiteral("Names can hold letters, digits and spaces.")};
 
     struct Crop {
         QString name;
@@ -210,6 +213,11 @@ int main(int argc, char **argv)
         {QStringLiteral("Korean, 1.5 lines"),
          bench::onCanvas(testsupport::renderTextImage(korean, ko.family, 16, false, 1.5), QSize(1000, 200)), korean,
          QStringLiteral("kor"), 0},
+        {QStringLiteral("grey hint, 15 px"), bench::styledText(greyHint, {dejaVu, 15, QColor(0x99, 0x99, 0x99), Qt::white}),
+         greyHint, QStringLiteral("eng"), 0},
+        {QStringLiteral("dark label, 14 px"),
+         bench::styledText(bench::englishLabelLines(), {dejaVu, 14, QColor(0x8c, 0x8c, 0x8c), QColor(0x1e, 0x1e, 0x1e)}),
+         bench::englishLabelLines(), QStringLiteral("eng"), 0},
         {QStringLiteral("Full screen"), bench::desktopScreen(), {}, QStringLiteral("eng"), 0},
     };
 
@@ -267,7 +275,9 @@ int main(int argc, char **argv)
             target = QStringLiteral("<= %1 %2").arg(crop.target, 0, 'f', 1).arg(ratio <= crop.target ? QStringLiteral("met")
                                                                                                      : QStringLiteral("NOT"));
         }
-        met = met && cpuRatio <= kCpuTarget;
+        // A reading that found nothing where the command read text costs little and says nothing about speed.
+        const bool noText = route.text.trimmed().isEmpty() && !told.text.trimmed().isEmpty();
+        met = met && cpuRatio <= kCpuTarget && !noText;
         bench::print(QStringLiteral("%1 | %2 | %3 | %4 | %5 | %6 | %7 | %8 | %9 | %10 | %11")
                          .arg(crop.name, -19)
                          .arg(QStringLiteral("%1x%2").arg(crop.image.width()).arg(crop.image.height()), -9)
@@ -284,9 +294,11 @@ int main(int argc, char **argv)
                          .arg(cpuRatio, 5, 'f', 2)
                          .arg(ratio, 6, 'f', 2)
                          .arg(target, -11)
-                         .arg(QStringLiteral("<= %1 %2").arg(kCpuTarget, 0, 'f', 1).arg(cpuRatio <= kCpuTarget
-                                                                                           ? QStringLiteral("met")
-                                                                                           : QStringLiteral("NOT")), -10)
+                         .arg(noText ? QStringLiteral("NO TEXT")
+                                     : QStringLiteral("<= %1 %2").arg(kCpuTarget, 0, 'f', 1).arg(cpuRatio <= kCpuTarget
+                                                                                                 ? QStringLiteral("met")
+                                                                                                 : QStringLiteral("NOT")),
+                              -10)
                          .arg(QStringLiteral("-l %1 %2 ms, %3 ms").arg(sameModel.model).arg(sameModel.ms, 0, 'f', 0)
                                   .arg(sameModel.cpu, 0, 'f', 0), -28)
                          .arg(route.ms / sameModel.ms, 6, 'f', 2)

@@ -73,6 +73,29 @@ DialogShot::Shot DialogShot::messageBox(ScreenShot &shot, const QStringList &tex
     return result;
 }
 
+DialogShot::Shot DialogShot::koreanMessageBox(ScreenShot &shot, const QStringList &text)
+{
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("백업"), text.join(QLatin1Char('\n')), QMessageBox::NoButton);
+    box.setTextFormat(Qt::PlainText);
+    QFont font(QStringLiteral("NanumGothic"));
+    font.setPixelSize(14);
+    box.setFont(font);
+    box.addButton(QStringLiteral("다시 시도"), QMessageBox::AcceptRole);
+    box.addButton(QStringLiteral("취소"), QMessageBox::RejectRole);
+    box.setModal(false);
+    box.adjustSize();
+    Shot result;
+    result.lines = text;
+    result.image = photograph(shot, box);
+    QList<QPushButton *> buttons = box.findChildren<QPushButton *>();
+    std::sort(buttons.begin(), buttons.end(), [](QPushButton *a, QPushButton *b) { return a->x() < b->x(); });
+    QStringList row;
+    for (QPushButton *button : buttons)
+        row << button->text().remove(QLatin1Char('&'));
+    result.lines << row.join(QLatin1Char(' '));
+    return result;
+}
+
 DialogShot::Shot DialogShot::placeholderForm(ScreenShot &shot, int pixelSize)
 {
     QWidget form;

@@ -19,6 +19,8 @@ public:
     // A QMessageBox with the style's information icon, `text` (short lines, so that none wraps) and the OK and
     // Cancel buttons; `dark` gives it a dark palette.
     static Shot messageBox(ScreenShot &shot, const QStringList &text, bool dark);
+    // The same in Korean, with the buttons in Korean too.
+    static Shot koreanMessageBox(ScreenShot &shot, const QStringList &text);
     // A small form: labelled line edits that show only their grey placeholders, and a search field.
     static Shot placeholderForm(ScreenShot &shot, int pixelSize);
     // A group of check boxes and radio buttons under a title, the last check box disabled (grey).

@@ -184,6 +184,8 @@ std::vector<ScreenTextCase> screenTextCases(ScreenShot &shot, const QString &onl
          kHintFolder},
         {"grey on light", "#c0bfbc on white, DejaVu Sans 14, disabled", {kDejaVu, 14, rgb("#c0bfbc"), Qt::white},
          kHintRecent},
+        {"grey on light", "#999 bold captions on white, DejaVu Sans 11", {kDejaVu, 11, rgb("#999999"), Qt::white, true},
+         {QStringLiteral("RECENT FILES"), QStringLiteral("SHARED WITH ME"), QStringLiteral("FAVOURITE FOLDERS")}},
         {"grey on light", "#999 on white, DejaVu Sans 11", {kDejaVu, 11, rgb("#999999"), Qt::white}, kHintSync},
         {"grey on light", "#8e8e8e on #f0f0f0, Noto Sans 15, three lines", {kNoto, 15, rgb("#8e8e8e"), rgb("#f0f0f0")},
          kCondensedText},
@@ -205,6 +207,11 @@ std::vector<ScreenTextCase> screenTextCases(ScreenShot &shot, const QString &onl
         {"colour", "link #62a0ea on #242424, Noto Sans 14", {kNoto, 14, rgb("#62a0ea"), rgb("#242424")}, kLinks},
         {"colour", "green #26a269 on white, Noto Sans 13", {kNoto, 13, rgb("#26a269"), Qt::white}, kHintSync},
         {"colour", "white on #e01b24, DejaVu Sans 13", {kDejaVu, 13, Qt::white, rgb("#e01b24")}, kDiskFull},
+        {"colour", "underlined link #1a5fb4 on #f6f5f4, Noto Sans 12",
+         {kNoto, 12, rgb("#1a5fb4"), rgb("#f6f5f4"), false, true}, kLinks},
+        {"colour", "underlined link #3584e4 on white, DejaVu Sans 15", {kDejaVu, 15, rgb("#3584e4"), Qt::white, false,
+                                                                        true},
+         kLinks},
         {"colour", "white on #26a269, Noto Sans 14", {kNoto, 14, Qt::white, rgb("#26a269")}, kUpdate},
         {"colour", "orange #c64600 on white, DejaVu Sans 12", {kDejaVu, 12, rgb("#c64600"), Qt::white}, kDiskFull},
         {"condensed", "#5a5a5a on #ececec, DejaVu Sans Condensed 12",
@@ -219,6 +226,10 @@ std::vector<ScreenTextCase> screenTextCases(ScreenShot &shot, const QString &onl
          kHintSync},
         {"condensed", "#999 on white, DejaVu Sans Condensed 14", {kCondensed, 14, rgb("#999999"), Qt::white},
          kCondensedText},
+        {"condensed", "bold #5a5a5a on #ececec, DejaVu Sans Condensed 12",
+         {kCondensed, 12, rgb("#5a5a5a"), rgb("#ececec"), true}, kHintSync},
+        {"condensed", "white on #3584e4, DejaVu Sans Condensed 12", {kCondensed, 12, Qt::white, rgb("#3584e4")},
+         kSelected},
         {"icon", "40 px warning icon, DejaVu Sans 14", {kDejaVu, 14, Qt::black, Qt::white}, kDiskFull, warning},
         {"icon", "40 px information icon, Noto Sans 13, #f6f5f4", {kNoto, 13, rgb("#333333"), rgb("#f6f5f4")}, kUpdate,
          information},
@@ -317,6 +328,11 @@ std::vector<ScreenTextCase> screenTextCases(ScreenShot &shot, const QString &onl
         cases.push_back({dialog, QStringLiteral("QMessageBox, information icon"), box.lines, eng, box.image});
         const DialogShot::Shot darkBox = DialogShot::messageBox(shot, kUpdate, true);
         cases.push_back({dialog, QStringLiteral("QMessageBox, dark palette"), darkBox.lines, eng, darkBox.image});
+        const DialogShot::Shot koreanBox = DialogShot::koreanMessageBox(
+            shot, {QStringLiteral("디스크가 가득 차서 문서를 저장하지 못했습니다."),
+                   QStringLiteral("공간을 확보한 다음 다시 시도하세요.")});
+        cases.push_back({dialog, QStringLiteral("QMessageBox in Korean, warning icon"), koreanBox.lines,
+                         QStringLiteral("kor"), koreanBox.image});
         for (const int size : {13, 15}) {
             const DialogShot::Shot form = DialogShot::placeholderForm(shot, size);
             cases.push_back({dialog, QStringLiteral("QLineEdit placeholders, %1 px").arg(size), form.lines, eng,

@@ -14,6 +14,8 @@ QImage styledText(const QStringList &lines, const TextStyle &style, const QImage
 {
     QFont font(style.family);
     font.setPixelSize(style.pixelSize);
+    font.setBold(style.bold);
+    font.setUnderline(style.underline);
     const QFontMetrics metrics(font);
     constexpr int margin = 12;
     const int textLeft = margin + (icon.isNull() ? 0 : icon.width() + 12);

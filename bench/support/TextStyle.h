@@ -11,6 +11,8 @@ struct TextStyle {
     int pixelSize = 14;
     QColor ink = Qt::black;
     QColor background = Qt::white;
+    bool bold = false;
+    bool underline = false; // as links are shown
 };
 
 } // namespace bench
