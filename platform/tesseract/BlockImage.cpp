@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
 
 namespace BlockImage {
 
@@ -48,6 +49,51 @@ QImage cut(const QImage &gray, const QRect &text, const QRect &cell, int margin)
     return piece;
 }
 
+QImage groundDistance(const QImage &rgb, const QRect &text, const QRect &cell, int margin)
+{
+    // The ground: the most common colour of the most common bin of colours at 5 bits a channel (so that a ground
+    // of slightly varying colours counts as one).
+    std::vector<quint32> bins(32 * 32 * 32, 0);
+    const QRect area = text.intersected(rgb.rect());
+    auto binOf = [](const uchar *p) { return size_t((p[0] >> 3) << 10 | (p[1] >> 3) << 5 | (p[2] >> 3)); };
+    for (int y = area.top(); y < area.top() + area.height(); ++y) {
+        const uchar *row = rgb.constScanLine(y) + 3 * area.left();
+        for (int x = 0; x < area.width(); ++x, row += 3)
+            ++bins[binOf(row)];
+    }
+    const size_t mode = size_t(std::max_element(bins.begin(), bins.end()) - bins.begin());
+    std::map<quint32, int> colours;
+    for (int y = area.top(); y < area.top() + area.height(); ++y) {
+        const uchar *row = rgb.constScanLine(y) + 3 * area.left();
+        for (int x = 0; x < area.width(); ++x, row += 3) {
+            if (binOf(row) == mode)
+                ++colours[quint32(row[0]) << 16 | quint32(row[1]) << 8 | row[2]];
+        }
+    }
+    quint32 common = 0xffffff;
+    int most = -1;
+    for (const auto &[colour, count] : colours) {
+        if (count > most) {
+            most = count;
+            common = colour;
+        }
+    }
+    const int ground[3] = {int(common >> 16 & 0xff), int(common >> 8 & 0xff), int(common & 0xff)};
+    QImage piece(text.width() + 2 * margin, text.height() + 2 * margin, QImage::Format_Grayscale8);
+    piece.fill(255u);
+    const QRect wanted = text.adjusted(-margin, -margin, margin, margin);
+    const QRect taken = wanted.intersected(cell).intersected(rgb.rect());
+    for (int y = taken.top(); y < taken.top() + taken.height(); ++y) {
+        const uchar *in = rgb.constScanLine(y) + 3 * taken.left();
+        uchar *out = piece.scanLine(y - wanted.top()) + (taken.left() - wanted.left());
+        for (int x = 0; x < taken.width(); ++x, in += 3) {
+            const int distance = std::max({std::abs(in[0] - ground[0]), std::abs(in[1] - ground[1]), std::abs(in[2] - ground[2])});
+            out[x] = uchar(255 - std::min(255, distance));
+        }
+    }
+    return piece;
+}
+
 bool lightOnDark(const QImage &gray)
 {
     const Histogram histogram = histogramOf(gray, gray.rect());
@@ -71,22 +117,35 @@ QImage normalised(const QImage &gray)
     const int threshold = TextBlocks::inkThreshold(image, image.rect());
     if (threshold > 255)
         return image;
-    // Rows holding ink: a pixel darker than the row's median by the threshold.
+    // Rows holding ink: a pixel darker than the row's median by the threshold, outside the columns that are ink
+    // nearly all the way down (the frame of a window, a rule between panes: they would join every line into one).
     const int height = image.height();
-    std::vector<bool> ink(size_t(height), false);
+    const int width = image.width();
+    std::vector<int> medians(size_t(height), 255);
     for (int y = 0; y < height; ++y) {
         const uchar *row = image.constScanLine(y);
         int histogram[256] = {};
-        for (int x = 0; x < image.width(); ++x)
+        for (int x = 0; x < width; ++x)
             ++histogram[row[x]];
         int median = 0;
         for (int seen = 0; median < 255; ++median) {
             seen += histogram[median];
-            if (seen * 2 >= image.width())
+            if (seen * 2 >= width)
                 break;
         }
-        const uchar lowest = *std::min_element(row, row + image.width());
-        ink[size_t(y)] = median - int(lowest) >= threshold;
+        medians[size_t(y)] = median;
+    }
+    std::vector<int> inkRows(size_t(width), 0);
+    for (int y = 0; y < height; ++y) {
+        const uchar *row = image.constScanLine(y);
+        for (int x = 0; x < width; ++x)
+            inkRows[size_t(x)] += medians[size_t(y)] - int(row[x]) >= threshold ? 1 : 0;
+    }
+    std::vector<bool> ink(size_t(height), false);
+    for (int y = 0; y < height; ++y) {
+        const uchar *row = image.constScanLine(y);
+        for (int x = 0; x < width && !ink[size_t(y)]; ++x)
+            ink[size_t(y)] = medians[size_t(y)] - int(row[x]) >= threshold && inkRows[size_t(x)] * 10 < height * 9;
     }
     // Each run of ink rows, up to the middle of the gaps around it, is stretched on its own: its ground to white,
     // its darkest ink to black, so that a grey hint under a black heading comes out as black as the heading.

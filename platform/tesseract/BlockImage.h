@@ -19,6 +19,12 @@ int background(const QImage &gray, const QRect &area);
 // owns) reaches and filled with the block's background beyond it.
 QImage cut(const QImage &gray, const QRect &text, const QRect &cell, int margin);
 
+// `text` with `margin` pixels around it, from the colour picture `rgb` (RGB888) as far as `cell` reaches, as a
+// grey picture of each pixel's distance from the block's ground colour (its most common colour): the ground
+// white, ink dark by its strongest difference in any channel. Yellow text on white, whose brightness is close to
+// the white's, comes out as dark as black text; light text on a dark or coloured ground comes out dark on white.
+QImage groundDistance(const QImage &rgb, const QRect &text, const QRect &cell, int margin);
+
 // Whether the ink of `gray` is lighter than its background (light text on a dark or coloured ground).
 bool lightOnDark(const QImage &gray);
 

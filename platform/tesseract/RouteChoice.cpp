@@ -197,6 +197,38 @@ int best(const std::vector<Reading> &readings, const std::optional<Detection> &d
     return kept >= 0 ? kept : korean;
 }
 
+int scriptShare(const QString &text, const QString &script)
+{
+    auto counts = [&script](char32_t c) {
+        const QChar::Script s = QChar::script(c);
+        if (script == QLatin1String("Latin") || script == QLatin1String("Greek"))
+            return s == QChar::Script_Latin || s == QChar::Script_Greek;
+        if (isHangul(script))
+            return s == QChar::Script_Hangul;
+        if (script == QLatin1String("Cyrillic"))
+            return s == QChar::Script_Cyrillic;
+        if (script == QLatin1String("Arabic"))
+            return s == QChar::Script_Arabic;
+        if (script == QLatin1String("Devanagari"))
+            return s == QChar::Script_Devanagari;
+        if (script == QLatin1String("Thai"))
+            return s == QChar::Script_Thai;
+        if (script == QLatin1String("Han") || script == QLatin1String("Japanese") ||
+            script == QLatin1String("Hiragana") || script == QLatin1String("Katakana"))
+            return s == QChar::Script_Han || s == QChar::Script_Hiragana || s == QChar::Script_Katakana;
+        return true;
+    };
+    int letters = 0;
+    int own = 0;
+    for (const char32_t c : text.toUcs4()) {
+        if (!QChar::isLetter(c))
+            continue;
+        ++letters;
+        own += counts(c) ? 1 : 0;
+    }
+    return letters == 0 ? 100 : own * 100 / letters;
+}
+
 int latinShare(const QString &text)
 {
     int letters = 0;
@@ -229,7 +261,10 @@ QStringList fallbackModels(const std::optional<Reading> &kept, const std::option
         return {};
     const bool sureScript = detection && (isHangul(detection->script) || detection->confidence >= kSureScript) &&
                             !modelsForScript(detection->script).isEmpty();
-    if (sureScript && confidence >= kDoubtful)
+    // A reading of the script found that holds few of its letters was of another script (Hangul taken for
+    // Devanagari reads as Latin junk and Devanagari digits): doubtful, however confident.
+    const bool ofTheScript = !kept || !detection || scriptShare(kept->text, detection->script) >= kOwnScript;
+    if (sureScript && confidence >= kDoubtful && ofTheScript)
         return {};
     auto untried = [&tried](const QStringList &models) {
         QStringList result;
@@ -242,7 +277,7 @@ QStringList fallbackModels(const std::optional<Reading> &kept, const std::option
     // One at a time, Korean first (the script detection takes most often for another), until one is sure.
     if (const QStringList early = untried(earlyModels()); !early.isEmpty())
         return {early.front()};
-    if (confidence >= kDoubtful)
+    if (confidence >= kDoubtful && ofTheScript)
         return {};
     return untried(allModels());
 }

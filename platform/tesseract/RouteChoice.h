@@ -62,6 +62,10 @@ QStringList nextModels(const std::optional<Detection> &detection, const std::vec
 int hangulShare(const QString &text);
 // How many letters of `text` are found only in Vietnamese (ơ, ư, đ, and the letters with a hook or a dot below).
 int vietnameseLetters(const QString &text);
+// The share (percent) of the letters of `text` that are of `script` (as detection names it); 100 without letters.
+int scriptShare(const QString &text, const QString &script);
+// A reading of the script detection found holds at least this share of its letters, or is doubtful.
+inline constexpr int kOwnScript = 50;
 // The share (percent) of the letters of `text` that are Latin.
 int latinShare(const QString &text);
 // A reading "is mostly Latin" from this share on.

@@ -26,6 +26,7 @@ constexpr qint64 kDetectionPixelBudget = 6'000'000;
 constexpr int kDetectionLines = 6;    // script detection looks at the first few lines only
 constexpr int kMaxSlots = 4;          // engines per model: more would cost memory for little speed
 constexpr int kMaxThreads = 8;        // engine threads one request keeps busy at most
+constexpr int kLinesPerBand = 3;      // a block is read in bands of at least this many lines
 constexpr int kBlockMargin = 8;       // blank pixels (per unit) around each block and band handed to an engine
 // The engine that finds text lines: the small script-detection model serves, on an engine of its own.
 const QString kLayoutEngine = QStringLiteral("layout");
@@ -337,7 +338,12 @@ TesseractRecognizer::Pending TesseractRecognizer::startReading(const QString &mo
         const Block &block = layout.blocks[b];
         const QImage &image = block.image;
         const qint64 area = qint64(image.width()) * image.height();
-        const int maxBands = std::max<int>(1, int(std::lround(double(threads) * double(area) / double(std::max<qint64>(1, total)))));
+        // Bands of a few lines at least: each band costs a page analysis of its own, and a short block cut into
+        // lines is read worse (a picture beside two lines, cut in halves, reads as letters).
+        const int lineCount = int(std::max(block.lines.size(), block.gapLines.size()));
+        const int maxBands = std::clamp(std::min(int(std::lround(double(threads) * double(area) / double(std::max<qint64>(1, total)))),
+                                                 lineCount / kLinesPerBand),
+                                        1, kMaxSlots);
         const std::vector<LineBands::Span> rows =
             LineBands::forModel(model, block.layoutLines, block.gapLines, block.inkRuns, image.height(), maxBands);
         const bool byLayout = LineBands::cutsAtLayoutLines(model);
@@ -469,12 +475,18 @@ Result<RecognizedText> TesseractRecognizer::route(const QImage &image, std::vect
     const int scale = recognitionScale(gray.size());
     const int margin = kBlockMargin * scale;
     const QImage forReading = enlarged(gray, scale);
+    // Blocks are found by brightness; each is read by its pixels' distance from its own ground colour.
+    QImage colour = image.convertToFormat(QImage::Format_RGB888);
+    if (scale > 1)
+        colour = colour.scaled(colour.size() * scale, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                     .convertToFormat(QImage::Format_RGB888);
     Layout layout;
     for (const TextBlocks::Block &found : TextBlocks::find(forReading, scale)) {
         Block b;
-        // A margin of the block's own surroundings, dark on light, at full contrast, without a cursor block.
+        // A margin of the block's own surroundings, dark on light by the distance from the block's ground colour,
+        // at full contrast, without a cursor block.
         b.image = BlockImage::withoutCursorBlocks(
-            BlockImage::normalised(BlockImage::cut(forReading, found.text, found.cell, margin)), scale);
+            BlockImage::normalised(BlockImage::groundDistance(colour, found.text, found.cell, margin)), scale);
         b.inkRuns = BlockImage::inkRuns(b.image);
         b.gapLines = textRows(b.image);
         layout.blocks.push_back(std::move(b));

@@ -18,15 +18,19 @@
 
 // Text recognition with Tesseract that needs no language choice. Each request runs on the recognizer's own
 // thread, one request after another:
-//  1. The image goes to grayscale (enlarged 2x when small) and is cut into blocks of text along uniform gaps
-//     (windows, columns), read in order. Tesseract's layout analysis finds each block's text lines.
-//  2. Script detection ("osd") looks at a sample (the first lines of the largest block) while the Korean model
-//     reads the text early. Detection decides (RouteChoice): on Hangul the early reading counts, on another
-//     script it is cancelled and the script's models read (Latin: Latin and Vietnamese; Hangul: kor and kor+eng;
-//     Han: chi_sim and chi_tra; ...), side by side, and the best reading is kept. When no script is found a sure
-//     Korean reading stands, else Latin reads; when the kept reading is unsure, every other model reads too.
-// Each model reads on warm engines of its own, on threads of their own, blocks split into bands of whole lines
-// read side by side. Engines are made on first use (nothing before the first request or warm-up), load one at a
+//  1. The image is enlarged 2x when small and cut into blocks of text along uniform gaps (windows, columns), each
+//     judged by its own contrast (TextBlocks). Each block is taken with a margin of its surroundings as its
+//     pixels' distance from its ground colour, stretched line by line to black on white, without cursor blocks
+//     (BlockImage). Tesseract's layout analysis finds each block's text lines.
+//  2. Script detection ("osd") looks at a sample (the first lines of the largest block). Detection decides which
+//     models read first (RouteChoice): Korean for Hangul, Latin for a Latin script or an unsure other one, the
+//     script's own models for a sure other one; the first readings decide what reads next (Vietnamese for
+//     Vietnamese-looking Latin, kor+eng for unsure Korean, the script's models when Latin was unsure), and an
+//     unsure reading has further models read only as far as detection and its confidence justify. The best
+//     reading is kept.
+// Each model reads on warm engines of its own, on threads of their own, as many as processors are free, blocks
+// split into bands of whole lines read side by side; a line of the layout that its band's reading lacks is read
+// again on its own. Engines are made on first use (nothing before the first request or warm-up), load one at a
 // time, and a model's further engines are released after a few seconds idle (EngineSet).
 class TesseractRecognizer final : public TextRecognizer {
 public:
@@ -55,7 +59,7 @@ public:
     // Horizontal bands [top, bottom) that cover the image, cut only in the middle of the blank gaps between text
     // lines, at most `maxBands` of them and balanced by their number of lines.
     static std::vector<std::pair<int, int>> bands(const QImage &gray, int maxBands);
-    // How many engine threads one request may keep busy at once.
+    // How many engine threads one request may keep busy at once: the free processors, at most eight.
     static int threadBudget();
 
     const QString &dataPath() const { return m_dataPath; }

@@ -164,6 +164,37 @@ TEST(TextBlocks, FindsTextOfEveryContrastWithItsFaintestEdges)
     }
 }
 
+TEST(TextBlocks, ColouredTextComesOutAsDarkAsBlack)
+{
+    // By brightness alone a terminal's yellow or cyan on white is a light grey that binarisation drops.
+    struct Case {
+        const char *what;
+        QColor ink;
+        QColor ground;
+    } cases[] = {
+        {"yellow on white", QColor(0xcd, 0xcd, 0x00), Qt::white},
+        {"cyan on white", QColor(0x00, 0xcd, 0xcd), Qt::white},
+        {"white on the selection colour", Qt::white, QColor(0x35, 0x84, 0xe4)},
+        {"grey on a dark ground", QColor(0x8c, 0x8c, 0x8c), QColor(0x1e, 0x1e, 0x1e)},
+    };
+    for (const Case &c : cases) {
+        testsupport::ScreenText text;
+        text.lines = kTwoLines;
+        text.ink = c.ink;
+        text.ground = c.ground;
+        const QImage rgb = text.render().convertToFormat(QImage::Format_RGB888);
+        const std::vector<TextBlocks::Block> blocks = TextBlocks::find(gray(rgb));
+        ASSERT_EQ(blocks.size(), 1u) << c.what;
+        const QImage piece = BlockImage::groundDistance(rgb, blocks[0].text, blocks[0].cell, 8);
+        EXPECT_EQ(BlockImage::background(piece, piece.rect()), 255) << c.what << ": the ground is white";
+        const uchar darkest = *std::min_element(piece.constBits(), piece.constBits() + piece.sizeInBytes());
+        const int strongest = std::max({std::abs(c.ink.red() - c.ground.red()), std::abs(c.ink.green() - c.ground.green()),
+                                        std::abs(c.ink.blue() - c.ground.blue())});
+        EXPECT_LE(int(darkest), 255 - strongest + 8) << c.what << ": ink as dark as its strongest difference";
+        EXPECT_EQ(BlockImage::inkRuns(BlockImage::normalised(piece)).size(), 2u) << c.what;
+    }
+}
+
 TEST(TextBlocks, FaintMarksAreNoText)
 {
     struct Case {
