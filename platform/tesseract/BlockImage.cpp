@@ -261,6 +261,86 @@ QImage withoutCursorBlocks(QImage gray, int unit)
     return gray;
 }
 
+QImage withoutPictures(QImage gray, int unit)
+{
+    const int width = gray.width();
+    const int height = gray.height();
+    const int minHeight = kPictureHeight * std::max(1, unit);
+    if (width == 0 || height < minHeight)
+        return gray;
+    const size_t size = size_t(width) * size_t(height);
+    auto at = [width](int x, int y) { return size_t(y) * size_t(width) + size_t(x); };
+    // Each ink pixel's distance (in pixels, along rows, columns and diagonals) to the nearest pixel of ground.
+    std::vector<quint16> depth(size, 0);
+    for (int y = 0; y < height; ++y) {
+        const uchar *row = gray.constScanLine(y);
+        for (int x = 0; x < width; ++x) {
+            if (row[x] >= 128)
+                continue;
+            quint16 d = 0;
+            if (x > 0 && y > 0)
+                d = std::min({depth[at(x - 1, y)], depth[at(x, y - 1)], depth[at(x - 1, y - 1)],
+                              x + 1 < width ? depth[at(x + 1, y - 1)] : quint16(0)});
+            depth[at(x, y)] = quint16(d + 1);
+        }
+    }
+    for (int y = height - 1; y >= 0; --y) {
+        for (int x = width - 1; x >= 0; --x) {
+            quint16 &d = depth[at(x, y)];
+            if (d == 0)
+                continue;
+            const quint16 right = x + 1 < width ? depth[at(x + 1, y)] : 0;
+            const quint16 below = y + 1 < height ? depth[at(x, y + 1)] : 0;
+            const quint16 belowRight = x + 1 < width && y + 1 < height ? depth[at(x + 1, y + 1)] : 0;
+            const quint16 belowLeft = x > 0 && y + 1 < height ? depth[at(x - 1, y + 1)] : 0;
+            d = std::min<quint16>(d, quint16(std::min({right, below, belowRight, belowLeft}) + 1));
+        }
+    }
+    // The shapes of ink (8-connected), with their box and their thickest part.
+    std::vector<int> label(size, -1);
+    std::vector<QRect> pictures;
+    std::vector<size_t> stack;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if (depth[at(x, y)] == 0 || label[at(x, y)] >= 0)
+                continue;
+            int left = x, right = x, top = y, bottom = y;
+            quint16 thickest = 0;
+            label[at(x, y)] = 1;
+            stack.assign(1, at(x, y));
+            while (!stack.empty()) {
+                const size_t i = stack.back();
+                stack.pop_back();
+                const int px = int(i % size_t(width)), py = int(i / size_t(width));
+                left = std::min(left, px);
+                right = std::max(right, px);
+                top = std::min(top, py);
+                bottom = std::max(bottom, py);
+                thickest = std::max(thickest, depth[i]);
+                for (int ny = std::max(0, py - 1); ny <= std::min(height - 1, py + 1); ++ny) {
+                    for (int nx = std::max(0, px - 1); nx <= std::min(width - 1, px + 1); ++nx) {
+                        const size_t n = at(nx, ny);
+                        if (depth[n] > 0 && label[n] < 0) {
+                            label[n] = 1;
+                            stack.push_back(n);
+                        }
+                    }
+                }
+            }
+            const int h = bottom - top + 1;
+            const int w = right - left + 1;
+            if (h >= minHeight && w <= kPictureAspect * h && 2 * int(thickest) * 100 >= kPictureFill * h)
+                pictures.emplace_back(QPoint(left, top), QPoint(right, bottom));
+        }
+    }
+    for (const QRect &r : pictures) {
+        const QRect around = r.adjusted(-1, -1, 1, 1).intersected(gray.rect());
+        for (int y = around.top(); y < around.top() + around.height(); ++y)
+            std::fill_n(gray.scanLine(y) + around.left(), around.width(), uchar(255));
+    }
+    return gray;
+}
+
 std::vector<std::pair<int, int>> inkRuns(const QImage &gray)
 {
     std::vector<std::pair<int, int>> runs;

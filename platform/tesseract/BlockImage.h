@@ -38,6 +38,16 @@ QImage normalised(const QImage &gray);
 QImage withoutCursorBlocks(QImage gray, int unit);
 inline constexpr int kCursorHeight = 7;
 
+// `gray` (normalised) without its pictures: shapes of ink at least `unit` * kPictureHeight rows high, no more than
+// kPictureAspect times as wide as they are high, whose thickest part spans at least kPictureFill percent of their
+// height (an icon; the strokes of even the boldest letters are far thinner), cleared with all that lies inside
+// their box (the mark drawn in an icon). Engines read an icon as a letter, and one beside two lines makes them
+// one.
+QImage withoutPictures(QImage gray, int unit);
+inline constexpr int kPictureHeight = 20;
+inline constexpr int kPictureAspect = 3;
+inline constexpr int kPictureFill = 40;
+
 // The runs of rows [top, bottom) holding ink (a pixel well apart from its row's most common level), each blank
 // row ending one. For a normalised picture.
 std::vector<std::pair<int, int>> inkRuns(const QImage &gray);

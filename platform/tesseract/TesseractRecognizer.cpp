@@ -23,14 +23,18 @@ namespace {
 
 constexpr qint64 kRecognitionPixelBudget = 4'000'000; // enlarged images stay below this many pixels
 constexpr qint64 kDetectionPixelBudget = 6'000'000;
-constexpr int kDetectionLines = 6;    // script detection looks at the first few lines only
+constexpr int kDetectionLines = 3;    // script detection looks at the first few lines only
 constexpr int kMaxSlots = 4;          // engines per model: more would cost memory for little speed
 constexpr int kMaxThreads = 8;        // engine threads one request keeps busy at most
 constexpr int kLinesPerBand = 3;      // a block is read in bands of at least this many lines
+// The Latin reading that starts before detection answers keeps at most this many engines busy: what it costs when
+// detection finds another script stays small.
+constexpr int kSpeculativeThreads = 2;
 constexpr int kBlockMargin = 8;       // blank pixels (per unit) around each block and band handed to an engine
 // The engine that finds text lines: the small script-detection model serves, on an engine of its own.
 const QString kLayoutEngine = QStringLiteral("layout");
 const QString kDetectionModel = QStringLiteral("osd");
+const QString kLatinModel = QStringLiteral("Latin");
 // Large blocks go straight to the system and back; freed memory beyond this at the top of the heap is returned.
 // Fixed, so that the allocator does not raise them after the engines' large buffers are freed and keep those
 // buffers' memory for good.
@@ -193,6 +197,32 @@ int TesseractRecognizer::recognitionScale(const QSize &size)
     return scaleWithin(size, 2, kRecognitionPixelBudget);
 }
 
+int TesseractRecognizer::textLineHeight(const QImage &gray)
+{
+    const int threshold = TextBlocks::inkThreshold(gray, gray.rect());
+    if (threshold > 255)
+        return 0;
+    const std::vector<bool> uniform = TextBlocks::uniformRows(gray, gray.rect(), threshold);
+    std::vector<int> heights;
+    for (size_t y = 0; y < uniform.size();) {
+        if (uniform[y]) {
+            ++y;
+            continue;
+        }
+        size_t end = y;
+        while (end < uniform.size() && !uniform[end])
+            ++end;
+        heights.push_back(int(end - y));
+        y = end;
+    }
+    // One run may be an icon beside lines, or a single line: no measure of the text.
+    if (heights.size() < 2)
+        return 0;
+    // The lower median: a picture taller than the lines beside it does not count.
+    std::nth_element(heights.begin(), heights.begin() + long((heights.size() - 1) / 2), heights.end());
+    return heights[(heights.size() - 1) / 2];
+}
+
 int TesseractRecognizer::detectionScale(const QSize &size)
 {
     return scaleWithin(size, 2, kDetectionPixelBudget);
@@ -318,9 +348,27 @@ QImage TesseractRecognizer::padded(const QImage &gray, const QRect &block, int m
 TesseractRecognizer::Pending TesseractRecognizer::startReading(const QString &model, const Layout &layout,
                                                                int threads, int margin)
 {
-    // The model reads every block, the larger ones in bands, spread over `threads` engines of its own; only over
-    // those already loaded when the first is (the others load meanwhile, one at a time, for later requests).
+    // The model reads every block, the larger ones in bands, spread over at most `threads` engines of its own, no
+    // more than there are bands; only over those already loaded when the first is (the others load meanwhile, one
+    // at a time, for later requests).
     threads = std::clamp(threads, 1, kMaxSlots);
+    qint64 total = 0;
+    for (const Block &block : layout.blocks)
+        total += qint64(block.image.width()) * block.image.height();
+    std::vector<std::vector<LineBands::Span>> bandsOf;
+    size_t parts = 0;
+    for (const Block &block : layout.blocks) {
+        const qint64 area = qint64(block.image.width()) * block.image.height();
+        // Bands of a few lines at least: each band costs a page analysis of its own, and a short block cut into
+        // lines is read worse (a picture beside two lines, cut in halves, reads as letters).
+        const int lineCount = int(std::max(block.lines.size(), block.gapLines.size()));
+        const int share = int(std::lround(double(threads) * double(area) / double(std::max<qint64>(1, total))));
+        const int maxBands = std::clamp(std::min(share, lineCount / kLinesPerBand), 1, kMaxSlots);
+        bandsOf.push_back(
+            LineBands::forModel(model, block.layoutLines, block.gapLines, block.inkRuns, block.image.height(), maxBands));
+        parts += bandsOf.back().size();
+    }
+    threads = std::min<int>(threads, int(std::max<size_t>(1, parts)));
     if (m_engines.isLoaded(model, 0)) {
         int loaded = 1;
         while (loaded < threads && m_engines.isLoaded(model, loaded))
@@ -330,22 +378,11 @@ TesseractRecognizer::Pending TesseractRecognizer::startReading(const QString &mo
         threads = loaded;
     }
     Pending pending{model, {}, std::make_shared<std::atomic<bool>>(false)};
-    qint64 total = 0;
-    for (const Block &block : layout.blocks)
-        total += qint64(block.image.width()) * block.image.height();
     int slot = 0;
     for (size_t b = 0; b < layout.blocks.size(); ++b) {
         const Block &block = layout.blocks[b];
         const QImage &image = block.image;
-        const qint64 area = qint64(image.width()) * image.height();
-        // Bands of a few lines at least: each band costs a page analysis of its own, and a short block cut into
-        // lines is read worse (a picture beside two lines, cut in halves, reads as letters).
-        const int lineCount = int(std::max(block.lines.size(), block.gapLines.size()));
-        const int maxBands = std::clamp(std::min(int(std::lround(double(threads) * double(area) / double(std::max<qint64>(1, total)))),
-                                                 lineCount / kLinesPerBand),
-                                        1, kMaxSlots);
-        const std::vector<LineBands::Span> rows =
-            LineBands::forModel(model, block.layoutLines, block.gapLines, block.inkRuns, image.height(), maxBands);
+        const std::vector<LineBands::Span> &rows = bandsOf[b];
         const bool byLayout = LineBands::cutsAtLayoutLines(model);
         for (const auto &[top, bottom] : rows) {
             const bool whole = rows.size() == 1;
@@ -472,7 +509,7 @@ Result<RecognizedText> TesseractRecognizer::route(const QImage &image, std::vect
     QElapsedTimer timer;
     timer.start();
     const QImage gray = image.convertToFormat(QImage::Format_Grayscale8);
-    const int scale = recognitionScale(gray.size());
+    const int scale = textLineHeight(gray) >= kLargeText ? 1 : recognitionScale(gray.size());
     const int margin = kBlockMargin * scale;
     const QImage forReading = enlarged(gray, scale);
     // Blocks are found by brightness; each is read by its pixels' distance from its own ground colour.
@@ -484,9 +521,11 @@ Result<RecognizedText> TesseractRecognizer::route(const QImage &image, std::vect
     for (const TextBlocks::Block &found : TextBlocks::find(forReading, scale)) {
         Block b;
         // A margin of the block's own surroundings, dark on light by the distance from the block's ground colour,
-        // at full contrast, without a cursor block.
-        b.image = BlockImage::withoutCursorBlocks(
-            BlockImage::normalised(BlockImage::groundDistance(colour, found.text, found.cell, margin)), scale);
+        // at full contrast, without cursor blocks and icons.
+        b.image = BlockImage::withoutPictures(
+            BlockImage::withoutCursorBlocks(
+                BlockImage::normalised(BlockImage::groundDistance(colour, found.text, found.cell, margin)), scale),
+            scale);
         b.inkRuns = BlockImage::inkRuns(b.image);
         b.gapLines = textRows(b.image);
         layout.blocks.push_back(std::move(b));
@@ -524,6 +563,18 @@ Result<RecognizedText> TesseractRecognizer::route(const QImage &image, std::vect
     std::vector<std::future<std::optional<std::vector<std::pair<int, int>>>>> analysing;
     for (const Block &block : layout.blocks)
         analysing.push_back(m_engines.engine(kLayoutEngine).analyseLayout(block.image));
+    // Most screen text is Latin: the Latin model starts reading meanwhile, in bands cut at the blank gaps between
+    // lines, and detection keeps or cancels its reading.
+    std::optional<Pending> speculative;
+    if (fixed.isEmpty())
+        speculative = startReading(kLatinModel, layout, std::min(threadBudget(), kSpeculativeThreads), margin);
+    auto dropSpeculative = [&] {
+        if (!speculative)
+            return;
+        speculative->cancelled->store(true);
+        leftovers.push_back([this, p = std::make_shared<Pending>(std::move(*speculative))] { collect(*p); });
+        speculative.reset();
+    };
     bool layoutFound = true; // false when the layout engine could not start: the gaps alone cut then
     bool anyLayoutLine = false;
     for (size_t i = 0; i < layout.blocks.size(); ++i) {
@@ -586,6 +637,7 @@ Result<RecognizedText> TesseractRecognizer::route(const QImage &image, std::vect
     }
     if (layoutFound && !anyLayoutLine) {
         // No model finds a line where the layout analysis, which they all share, finds none.
+        dropSpeculative();
         leftovers.push_back([f = std::make_shared<std::future<TesseractEngine::Detection>>(std::move(detecting))] {
             f->wait();
         });
@@ -601,8 +653,15 @@ Result<RecognizedText> TesseractRecognizer::route(const QImage &image, std::vect
                    << detected.scriptConfidence << "after" << timer.elapsed() << "ms";
     const QStringList first = RouteChoice::earlyKept(detection);
     std::vector<Pending> early;
-    for (const QString &model : first)
-        early.push_back(startReading(model, layout, threadBudget() / int(first.size()), margin));
+    for (const QString &model : first) {
+        if (model == kLatinModel && speculative) {
+            early.push_back(std::move(*speculative));
+            speculative.reset();
+        } else {
+            early.push_back(startReading(model, layout, threadBudget() / int(first.size()), margin));
+        }
+    }
+    dropSpeculative(); // detection found another script
     std::vector<RouteChoice::Reading> earlyChoices;
     for (Pending &pending : early) {
         Reading reading = collect(pending, &layout, margin);

@@ -52,6 +52,14 @@ public:
     // How much an image is enlarged for reading and for script detection.
     static int recognitionScale(const QSize &size);
     static int detectionScale(const QSize &size);
+    // The lower median height of the runs of rows holding ink (judged by the picture's own contrast): the height
+    // of a line of its text, when it holds lines of text; 0 with fewer than two runs.
+    static int textLineHeight(const QImage &gray);
+    // Text whose lines stand this tall (in pixels, as textLineHeight() measures them: the shorter lines, those without
+    // descenders, count) or taller is read as it is: its capitals are large enough for the models (about 20 px type
+    // and up), and reading it enlarged would cost half as much again.
+    static constexpr int kLargeText = 14;
+
 
     // The runs of rows that hold text (a pixel far from the row's background), merged across gaps too small to be
     // between lines.

@@ -8,6 +8,7 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <cstring>
 
 #include <gtest/gtest.h>
@@ -288,6 +289,69 @@ TEST(TextBlocks, ATerminalsCursorBlockGoesAndItsTextStays)
     }
     const QImage kept = BlockImage::withoutCursorBlocks(marks, 1);
     EXPECT_EQ(std::memcmp(kept.constBits(), marks.constBits(), size_t(marks.sizeInBytes())), 0);
+}
+
+TEST(TextBlocks, AnIconBesideTextGoesAndEvenBoldTextStays)
+{
+    for (const int size : {32, 40, 48}) {
+        testsupport::ScreenText text;
+        text.lines = kTwoLines;
+        text.ink = QColor(0x99, 0x99, 0x99);
+        text.iconSize = size;
+        const QImage rgb = text.render().convertToFormat(QImage::Format_RGB888);
+        const std::vector<TextBlocks::Block> blocks = TextBlocks::find(gray(rgb));
+        ASSERT_EQ(blocks.size(), 1u) << size;
+        const QImage ready = BlockImage::normalised(BlockImage::groundDistance(rgb, blocks[0].text, blocks[0].cell, 8));
+        const QImage cleaned = BlockImage::withoutPictures(ready, 1);
+        // The icon's columns (at the left, up to its size and the gap) are blank; the text's are untouched.
+        const int iconRight = 8 + size + 4;
+        for (int y = 0; y < cleaned.height(); ++y) {
+            const uchar *row = cleaned.constScanLine(y);
+            ASSERT_TRUE(std::all_of(row, row + iconRight, [](uchar v) { return v >= 128; })) << size << " row " << y;
+            ASSERT_EQ(std::memcmp(row + iconRight, ready.constScanLine(y) + iconRight, size_t(ready.width() - iconRight)), 0)
+                << size << " row " << y;
+        }
+    }
+    // Heavy letters, large bullets and a heading of black type are text, whatever their size.
+    QImage heavy(700, 140, QImage::Format_Grayscale8);
+    heavy.fill(255);
+    {
+        QPainter p(&heavy);
+        QFont bold(QStringLiteral("DejaVu Sans"));
+        bold.setPixelSize(72);
+        bold.setWeight(QFont::Black);
+        p.setFont(bold);
+        p.setPen(Qt::black);
+        p.drawText(10, 100, QStringLiteral("IHMW Big"));
+    }
+    const QImage kept = BlockImage::withoutPictures(heavy, 1);
+    EXPECT_EQ(std::memcmp(kept.constBits(), heavy.constBits(), size_t(heavy.sizeInBytes())), 0);
+}
+
+TEST(TextBlocks, OnlyLargeTextIsReadAsItIs)
+{
+    const QStringList four{QStringLiteral("Open the file"), QStringLiteral("Save a copy"), QStringLiteral("Print it"),
+                           QStringLiteral("Close the window")};
+    struct Case {
+        const char *what;
+        int pixelSize;
+        int iconSize;
+        QStringList lines;
+        bool large;
+    } cases[] = {
+        {"interface text of 14 px is enlarged", 14, 0, four, false},
+        {"text of 17 px is enlarged", 17, 0, four, false},
+        {"text of 22 px is read as it is", 22, 0, four, true},
+        {"an icon taller than two lines beside them does not make them large", 14, 48, kTwoLines, false},
+        {"a single line is no measure", 28, 0, {QStringLiteral("Heading")}, false},
+    };
+    for (const Case &c : cases) {
+        testsupport::ScreenText text;
+        text.lines = c.lines;
+        text.pixelSize = c.pixelSize;
+        text.iconSize = c.iconSize;
+        EXPECT_EQ(TesseractRecognizer::textLineHeight(gray(text.render())) >= TesseractRecognizer::kLargeText, c.large) << c.what;
+    }
 }
 
 TEST(TextBlocks, BandsCoverThePictureAndNeverCutALine)
