@@ -246,7 +246,7 @@ QImage withoutCursorBlocks(QImage gray, int unit)
                 ++bottom;
             const int h = bottom - y;
             const int w = right - left;
-            if (h < minHeight || w * 4 < h || w > 2 * h || !blank(bottom, left - 1, right + 1))
+            if (h < minHeight || w * 5 < 2 * h || w > 2 * h || !blank(bottom, left - 1, right + 1))
                 continue;
             if (hollow && !full(bottom - 1, left, right))
                 continue; // an outline is closed at the bottom too

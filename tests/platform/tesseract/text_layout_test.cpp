@@ -289,6 +289,15 @@ TEST(TextBlocks, ATerminalsCursorBlockGoesAndItsTextStays)
     }
     const QImage kept = BlockImage::withoutCursorBlocks(marks, 1);
     EXPECT_EQ(std::memcmp(kept.constBits(), marks.constBits(), size_t(marks.sizeInBytes())), 0);
+    // The stems of i, l and j of interface text, enlarged for reading, stay too.
+    testsupport::ScreenText stems;
+    stems.lines = {QStringLiteral("ill lit jilt, Illinois"), QStringLiteral("will automatically fill")};
+    stems.pixelSize = 15;
+    const QImage small = gray(stems.render());
+    const QImage enlarged =
+        small.scaled(small.size() * 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_Grayscale8);
+    const QImage stemsKept = BlockImage::withoutCursorBlocks(enlarged, 2);
+    EXPECT_EQ(std::memcmp(stemsKept.constBits(), enlarged.constBits(), size_t(enlarged.sizeInBytes())), 0);
 }
 
 TEST(TextBlocks, AnIconBesideTextGoesAndEvenBoldTextStays)
