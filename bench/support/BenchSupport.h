@@ -3,6 +3,7 @@
 #include "async/Async.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QElapsedTimer>
 #include <QString>
 
@@ -17,11 +18,17 @@ namespace bench {
 template <typename T>
 Result<T> wait(const Async<T> &async)
 {
+    // Sleeps in an event loop until the answer arrives (processEvents with a time limit returns at once when no
+    // event is pending, and a loop of it would count its own spinning as the reading's processor time).
     std::optional<Result<T>> result;
     QObject context;
-    async.then(&context, [&result](Result<T> r) { result.emplace(std::move(r)); });
-    while (!result)
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+    QEventLoop loop;
+    async.then(&context, [&result, &loop](Result<T> r) {
+        result.emplace(std::move(r));
+        loop.quit();
+    });
+    if (!result)
+        loop.exec();
     return *result;
 }
 

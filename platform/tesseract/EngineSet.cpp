@@ -54,6 +54,17 @@ int EngineSet::releaseIdle()
     return count;
 }
 
+void EngineSet::clear()
+{
+    std::map<Key, Held> ending;
+    {
+        std::lock_guard lock(m_mutex);
+        ending.swap(m_engines);
+        m_inUse.clear();
+    }
+    ending.clear(); // outside the lock, as in releaseIdle()
+}
+
 std::optional<std::chrono::steady_clock::time_point> EngineSet::nextRelease() const
 {
     std::lock_guard lock(m_mutex);

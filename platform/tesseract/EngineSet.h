@@ -38,6 +38,9 @@ public:
     // When the next engine not in use becomes due for release; nothing when there is none.
     std::optional<std::chrono::steady_clock::time_point> nextRelease() const;
 
+    // Ends every engine (each finishes the job it is on first).
+    void clear();
+
     bool holds(const QString &model, int slot) const;
     // Whether the engine is there and its model loaded.
     bool isLoaded(const QString &model, int slot) const;

@@ -12,15 +12,23 @@ namespace LineBands {
 
 using Span = std::pair<int, int>;
 
-// A span of the layout this many times taller than the median line is no line of text (a frame, a picture).
+// A span of the layout this many times taller than the median line is no single line of text: a frame around
+// lines, a picture, or lines the layout took as one (a terminal's last line and the cursor block below it).
 inline constexpr int kTallerThanLines = 2;
+// A run of ink shorter than this share (percent) of the median line is part of a line (a mark above it), not a
+// line of its own.
+inline constexpr int kPartOfLinePercent = 45;
 // Two spans that overlap by more than this share (in percent) of the shorter one are one line (marks, pieces of a
 // line found apart); a smaller overlap is two tightly set lines touching.
 inline constexpr int kSameLineOverlapPercent = 50;
 
-// The text lines among the line boxes a layout analysis found, top to bottom: spans far taller than the median
-// line left out, spans of one line merged.
-std::vector<Span> textLines(std::vector<Span> layoutLines);
+// The text lines among the line boxes a layout analysis found, top to bottom, spans of one line merged. A span far
+// taller than the median line is left out when lines lie inside it (a frame), else cut where `inkRuns` (the runs
+// of rows holding ink) show more than one line in it, else kept whole: no line the layout found is lost.
+std::vector<Span> textLines(std::vector<Span> layoutLines, const std::vector<Span> &inkRuns = {});
+
+// Whether `line` is far taller than the median of `lines` (more than one line, or no text).
+bool isTall(const Span &line, const std::vector<Span> &lines);
 
 // At most `maxBands` bands covering all `height` rows, the first from row 0 and the last to `height`, each cut in
 // the middle of the space between two of `lines` (or of their small overlap). One band without lines.
@@ -33,6 +41,7 @@ bool cutsAtLayoutLines(const QString &model);
 // The bands `model` reads a block of `height` rows in: between the text lines of `layoutLines`, or, for a model
 // that must not be cut there (or without a layout), between `gapLines` (runs of ink apart by blank gaps).
 std::vector<Span> forModel(const QString &model, const std::vector<Span> &layoutLines,
-                           const std::vector<Span> &gapLines, int height, int maxBands);
+                           const std::vector<Span> &gapLines, const std::vector<Span> &inkRuns, int height,
+                           int maxBands);
 
 } // namespace LineBands

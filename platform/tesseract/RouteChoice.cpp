@@ -73,9 +73,11 @@ QStringList earlyKept(const std::optional<Detection> &detection)
 {
     if (detection && isHangul(detection->script))
         return {kKorean};
-    if (sureOther(detection)) {
+    // A script found surely has its own models read first (nextModels()); one found unsurely has the Latin model
+    // read first, whose sure reading stands (a terminal font taken for Cyrillic), else the script's models read.
+    if (detection && !modelsForScript(detection->script).isEmpty()) {
         const QStringList models = modelsForScript(detection->script);
-        return models.contains(kLatin) ? QStringList{kLatin} : QStringList{};
+        return models.contains(kLatin) || !sureOther(detection) ? QStringList{kLatin} : QStringList{};
     }
     return earlyModels();
 }
@@ -98,6 +100,9 @@ QStringList nextModels(const std::optional<Detection> &detection, const std::vec
     }
     if (!sureOther(detection) && sureKorean(korean))
         return models; // no script or an unsure one, and a sure Korean reading
+    const bool latinScript = !detection || modelsForScript(detection->script).contains(kLatin);
+    if (detection && !sureOther(detection) && !latinScript && latin && latin->confidence >= kUnsure)
+        return models; // another script found unsurely, and a sure Latin reading
     if (detection) {
         QStringList scripts{detection->script};
         if (!sureOther(detection)) {
@@ -113,9 +118,7 @@ QStringList nextModels(const std::optional<Detection> &detection, const std::vec
             }
         }
     }
-    const bool latinScript = !detection || modelsForScript(detection->script).contains(kLatin);
-    if (latin && latinScript &&
-        (latin->confidence < kSureLatin || vietnameseLetters(latin->text) >= kVietnameseLetters))
+    if (latin && latinScript && looksVietnamese(latin->text))
         add(QStringLiteral("Vietnamese"));
     return models;
 }
@@ -145,6 +148,21 @@ int vietnameseLetters(const QString &text)
     return count;
 }
 
+bool looksVietnamese(const QString &text)
+{
+    if (vietnameseLetters(text) >= kVietnameseLetters)
+        return true;
+    int letters = 0;
+    int marked = 0;
+    for (const char32_t c : text.normalized(QString::NormalizationForm_D).toUcs4()) {
+        if (QChar::isLetter(c))
+            ++letters;
+        else if (QChar::category(c) == QChar::Mark_NonSpacing && letters > 0)
+            ++marked; // a mark on the letter before it (two marks on one letter count twice)
+    }
+    return marked >= kMarkedLetters && marked * 100 >= kMarkedShare * letters;
+}
+
 int best(const std::vector<Reading> &readings, const std::optional<Detection> &detection)
 {
     const bool preferHangul = detection && isHangul(detection->script);
@@ -163,19 +181,105 @@ int best(const std::vector<Reading> &readings, const std::optional<Detection> &d
             koreanHangul = holdsHangul;
         }
     }
-    int kept = korean;
+    // Latin text that another script's model (with English beside it) read with look-alike letters of its own
+    // ("аппа" for "anna") loses to a sure Latin reading.
+    const Reading *latin = find(readings, kLatin);
+    const bool sureLatin = latin && latin->confidence >= kUnsure;
+    auto lookAlike = [&](const Reading &r) { return sureLatin && !isLatinModel(r.model) && latinShare(r.text) >= kMostlyLatin; };
+    int kept = korean >= 0 && lookAlike(readings[size_t(korean)]) ? -1 : korean;
     for (int i = 0; i < int(readings.size()); ++i) {
-        if (isKoreanModel(readings[size_t(i)]))
+        const Reading &r = readings[size_t(i)];
+        if (isKoreanModel(r) || lookAlike(r))
             continue;
-        if (kept < 0 || readings[size_t(i)].confidence > readings[size_t(kept)].confidence)
+        if (kept < 0 || r.confidence > readings[size_t(kept)].confidence)
             kept = i;
     }
-    return kept;
+    return kept >= 0 ? kept : korean;
 }
 
-bool needsFallback(const Reading &kept)
+int scriptShare(const QString &text, const QString &script)
 {
-    return kept.confidence < kUnsure;
+    auto counts = [&script](char32_t c) {
+        const QChar::Script s = QChar::script(c);
+        if (script == QLatin1String("Latin") || script == QLatin1String("Greek"))
+            return s == QChar::Script_Latin || s == QChar::Script_Greek;
+        if (isHangul(script))
+            return s == QChar::Script_Hangul;
+        if (script == QLatin1String("Cyrillic"))
+            return s == QChar::Script_Cyrillic;
+        if (script == QLatin1String("Arabic"))
+            return s == QChar::Script_Arabic;
+        if (script == QLatin1String("Devanagari"))
+            return s == QChar::Script_Devanagari;
+        if (script == QLatin1String("Thai"))
+            return s == QChar::Script_Thai;
+        if (script == QLatin1String("Han") || script == QLatin1String("Japanese") ||
+            script == QLatin1String("Hiragana") || script == QLatin1String("Katakana"))
+            return s == QChar::Script_Han || s == QChar::Script_Hiragana || s == QChar::Script_Katakana;
+        return true;
+    };
+    int letters = 0;
+    int own = 0;
+    for (const char32_t c : text.toUcs4()) {
+        if (!QChar::isLetter(c))
+            continue;
+        ++letters;
+        own += counts(c) ? 1 : 0;
+    }
+    return letters == 0 ? 100 : own * 100 / letters;
+}
+
+int latinShare(const QString &text)
+{
+    int letters = 0;
+    int latin = 0;
+    for (const char32_t c : text.toUcs4()) {
+        if (!QChar::isLetter(c))
+            continue;
+        ++letters;
+        if (QChar::script(c) == QChar::Script_Latin)
+            ++latin;
+    }
+    return letters == 0 ? 0 : latin * 100 / letters;
+}
+
+bool isLatinModel(const QString &model)
+{
+    return model == kLatin || model == QLatin1String("Vietnamese");
+}
+
+QStringList fallbackModels(const std::optional<Reading> &kept, const std::optional<Detection> &detection,
+                           const QStringList &tried)
+{
+    // Another script's model that surely read mostly Latin letters: the Latin model reads too (detection takes
+    // some terminal fonts for Cyrillic, whose model reads them with look-alike letters).
+    if (kept && kept->confidence >= kUnsure && !isLatinModel(kept->model) && latinShare(kept->text) >= kMostlyLatin &&
+        !tried.contains(kLatin))
+        return {kLatin};
+    const float confidence = kept ? kept->confidence : 0.0f;
+    if (confidence >= kUnsure)
+        return {};
+    const bool sureScript = detection && (isHangul(detection->script) || detection->confidence >= kSureScript) &&
+                            !modelsForScript(detection->script).isEmpty();
+    // A reading of the script found that holds few of its letters was of another script (Hangul taken for
+    // Devanagari reads as Latin junk and Devanagari digits): doubtful, however confident.
+    const bool ofTheScript = !kept || !detection || scriptShare(kept->text, detection->script) >= kOwnScript;
+    if (sureScript && confidence >= kDoubtful && ofTheScript)
+        return {};
+    auto untried = [&tried](const QStringList &models) {
+        QStringList result;
+        for (const QString &model : models) {
+            if (!tried.contains(model))
+                result.append(model);
+        }
+        return result;
+    };
+    // One at a time, Korean first (the script detection takes most often for another), until one is sure.
+    if (const QStringList early = untried(earlyModels()); !early.isEmpty())
+        return {early.front()};
+    if (confidence >= kDoubtful && ofTheScript)
+        return {};
+    return untried(allModels());
 }
 
 } // namespace RouteChoice

@@ -132,9 +132,11 @@ TesseractEngine::TesseractEngine(QString dataPath, QString languages)
 
 TesseractEngine::~TesseractEngine()
 {
+    std::deque<std::function<void()>> dropped; // jobs not started: nobody waits for them any more
     {
         std::lock_guard lock(m_mutex);
         m_stopping = true;
+        dropped.swap(m_jobs);
     }
     m_wake.notify_all();
     if (m_thread.joinable())
@@ -296,7 +298,11 @@ std::future<TesseractEngine::Output> TesseractEngine::recognize(QImage image,
                 if (line.trimmed().isEmpty())
                     continue;
                 const float confidence = std::clamp(it->Confidence(tesseract::RIL_TEXTLINE), 0.0f, 100.0f);
+                int left = 0, top = 0, right = 0, bottom = 0;
+                if (!it->BoundingBox(tesseract::RIL_TEXTLINE, &left, &top, &right, &bottom))
+                    top = bottom = -1;
                 output.text.lines.push_back({line, confidence / 100.0f});
+                output.lineRows.emplace_back(top, bottom);
                 sum += confidence;
             } while (it->Next(tesseract::RIL_TEXTLINE));
         }

@@ -34,6 +34,8 @@ public:
         QString error;         // when !ok
         RecognizedText text;   // lines with confidences 0..1
         float meanConfidence = 0.0f; // the mean line confidence, 0..100 (0 without lines)
+        // The rows [top, bottom) of the image each line of `text` was read from ((-1, -1) when unknown).
+        std::vector<std::pair<int, int>> lineRows;
     };
     struct Detection {
         bool ok = false;

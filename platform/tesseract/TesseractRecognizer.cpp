@@ -1,6 +1,7 @@
 #include "platform/tesseract/TesseractRecognizer.h"
 
 #include "platform/log/Log.h"
+#include "platform/tesseract/BlockImage.h"
 #include "platform/tesseract/LineBands.h"
 #include "platform/tesseract/RouteChoice.h"
 #include "platform/tesseract/TesseractEngine.h"
@@ -9,9 +10,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QThread>
 
 #include <algorithm>
+#include <cstdlib>
 #include <future>
 
 #include <malloc.h>
@@ -20,18 +23,57 @@ namespace {
 
 constexpr qint64 kRecognitionPixelBudget = 4'000'000; // enlarged images stay below this many pixels
 constexpr qint64 kDetectionPixelBudget = 6'000'000;
-constexpr int kInk = 110;             // a pixel this far from its row's background is ink
-constexpr int kDetectionLines = 6;    // script detection looks at the first few lines only
+constexpr int kDetectionLines = 3;    // script detection looks at the first few lines only
 constexpr int kMaxSlots = 4;          // engines per model: more would cost memory for little speed
+constexpr int kMaxThreads = 8;        // engine threads one request keeps busy at most
+constexpr int kLinesPerBand = 3;      // a block is read in bands of at least this many lines
+// The Latin reading that starts before detection answers keeps at most this many engines busy: what it costs when
+// detection finds another script stays small.
+constexpr int kSpeculativeThreads = 2;
 constexpr int kBlockMargin = 8;       // blank pixels (per unit) around each block and band handed to an engine
 // The engine that finds text lines: the small script-detection model serves, on an engine of its own.
 const QString kLayoutEngine = QStringLiteral("layout");
 const QString kDetectionModel = QStringLiteral("osd");
+const QString kLatinModel = QStringLiteral("Latin");
 // Large blocks go straight to the system and back; freed memory beyond this at the top of the heap is returned.
 // Fixed, so that the allocator does not raise them after the engines' large buffers are freed and keep those
 // buffers' memory for good.
 constexpr int kMmapThreshold = 256 * 1024;
 constexpr int kTrimThreshold = 1024 * 1024;
+// A line the reading of its band missed is read again on its own; what that finds counts when it is at least
+// this confident (0..100) and holds this many letters or digits (a cursor block or a rule reads as a stray mark).
+constexpr float kRereadConfidence = 50.0f;
+constexpr int kRereadCharacters = 2;
+// A line whose ink fills more than this share of its box is a cursor block or a bar, not text.
+constexpr double kSolidFill = 0.6;
+
+// How many processors are free now: the processors less the threads that are running or ready to run (the
+// caller among them).
+int freeProcessors()
+{
+    const int processors = std::max(1, QThread::idealThreadCount());
+    QFile stat(QStringLiteral("/proc/stat"));
+    if (!stat.open(QIODevice::ReadOnly))
+        return processors;
+    for (int i = 0; i < 64; ++i) {
+        const QByteArray line = stat.readLine(256);
+        if (line.isEmpty())
+            break;
+        if (line.startsWith("procs_running ")) {
+            bool ok = false;
+            const int running = line.mid(14).trimmed().toInt(&ok);
+            if (ok)
+                return std::clamp(processors - (running - 1), 0, processors);
+            break;
+        }
+    }
+    return processors;
+}
+
+int lettersAndDigits(const QString &text)
+{
+    return int(std::count_if(text.begin(), text.end(), [](QChar c) { return c.isLetterOrNumber(); }));
+}
 
 int scaleWithin(const QSize &size, int preferred, qint64 budget)
 {
@@ -72,8 +114,15 @@ struct TesseractRecognizer::Reading {
 };
 
 struct TesseractRecognizer::Pending {
+    struct Part {
+        std::future<TesseractEngine::Output> output;
+        size_t block = 0;
+        int top = 0;    // the band's rows [top, bottom) in its block
+        int bottom = 0;
+        int offset = 0; // the block's row of the piece's first row
+    };
     QString model;
-    std::vector<std::future<TesseractEngine::Output>> parts; // one per band, in order
+    std::vector<Part> parts; // one per band, in order
     std::shared_ptr<std::atomic<bool>> cancelled = std::make_shared<std::atomic<bool>>(false);
 };
 
@@ -91,31 +140,40 @@ TesseractRecognizer::TesseractRecognizer(QString dataPath)
 
 TesseractRecognizer::~TesseractRecognizer()
 {
+    shutDown();
+}
+
+void TesseractRecognizer::shutDown()
+{
     {
         std::lock_guard lock(m_houseMutex);
+        if (m_houseStopping)
+            return;
         m_houseStopping = true;
     }
     m_houseWake.notify_all();
     m_housekeeper.join();
     m_warmPool.waitForDone();
     m_pool.waitForDone();
+    // Engines still loading a model for later (or idle) end here, before the process does: Tesseract's own
+    // static data goes away when it ends, and an engine thread working then would use it after it is freed.
+    m_engines.clear();
 }
 
 std::shared_ptr<TesseractRecognizer> TesseractRecognizer::shared()
 {
     // The shared recognizer is never destroyed: Tesseract's own static data may be gone by the time static
-    // destructors would reach it. What it still has to do is finished when the application object goes away,
-    // so that no engine is working while the process ends.
+    // destructors would reach it. Its work is finished and its engines end when the application object goes away,
+    // or at the latest when the process exits (before the static data of the libraries loaded before it goes), so
+    // that no engine thread is working while the process ends.
     static std::mutex mutex;
     static TesseractRecognizer *instance = nullptr;
     std::lock_guard lock(mutex);
     if (!instance) {
         instance = new TesseractRecognizer();
         if (QCoreApplication::instance())
-            qAddPostRoutine([] {
-                instance->m_warmPool.waitForDone();
-                instance->m_pool.waitForDone();
-            });
+            qAddPostRoutine([] { instance->shutDown(); });
+        std::atexit([] { instance->shutDown(); });
     }
     return std::shared_ptr<TesseractRecognizer>(instance, [](TesseractRecognizer *) {});
 }
@@ -139,14 +197,47 @@ int TesseractRecognizer::recognitionScale(const QSize &size)
     return scaleWithin(size, 2, kRecognitionPixelBudget);
 }
 
+int TesseractRecognizer::textLineHeight(const QImage &gray)
+{
+    const int threshold = TextBlocks::inkThreshold(gray, gray.rect());
+    if (threshold > 255)
+        return 0;
+    const std::vector<bool> uniform = TextBlocks::uniformRows(gray, gray.rect(), threshold);
+    std::vector<int> heights;
+    for (size_t y = 0; y < uniform.size();) {
+        if (uniform[y]) {
+            ++y;
+            continue;
+        }
+        size_t end = y;
+        while (end < uniform.size() && !uniform[end])
+            ++end;
+        heights.push_back(int(end - y));
+        y = end;
+    }
+    // One run may be an icon beside lines, or a single line: no measure of the text.
+    if (heights.size() < 2)
+        return 0;
+    // The lower median: a picture taller than the lines beside it does not count.
+    std::nth_element(heights.begin(), heights.begin() + long((heights.size() - 1) / 2), heights.end());
+    return heights[(heights.size() - 1) / 2];
+}
+
 int TesseractRecognizer::detectionScale(const QSize &size)
 {
-    return scaleWithin(size, 3, kDetectionPixelBudget);
+    return scaleWithin(size, 2, kDetectionPixelBudget);
 }
 
 Async<RecognizedText> TesseractRecognizer::recognize(const QImage &image)
 {
     Promise<RecognizedText> promise;
+    {
+        std::lock_guard lock(m_houseMutex);
+        if (m_houseStopping) {
+            promise.complete(PlatformError(QStringLiteral("tesseract"), QStringLiteral("The recognizer has stopped.")));
+            return promise.future();
+        }
+    }
     QImage copy = image;
     m_pool.start([this, promise, copy]() {
         std::vector<std::function<void()>> leftovers;
@@ -217,38 +308,15 @@ void TesseractRecognizer::releaseIdleEngines()
 
 int TesseractRecognizer::threadBudget()
 {
-    return std::clamp(QThread::idealThreadCount(), 1, 8);
+    // Engines beyond the free processors only wait for them: on a busy machine one engine reads it all.
+    return std::clamp(freeProcessors(), 1, kMaxThreads);
 }
 
 std::vector<std::pair<int, int>> TesseractRecognizer::textRows(const QImage &gray)
 {
-    std::vector<std::pair<int, int>> runs;
-    int start = -1;
-    for (int y = 0; y < gray.height(); ++y) {
-        // A row holds ink when a pixel stands well apart from the row's background (its median): the faint
-        // anti-aliased edges of glyphs that touch between tightly set lines do not count.
-        const uchar *row = gray.constScanLine(y);
-        int histogram[256] = {};
-        for (int x = 0; x < gray.width(); ++x)
-            ++histogram[row[x]];
-        int median = 0;
-        for (int seen = 0; median < 256; ++median) {
-            seen += histogram[median];
-            if (seen * 2 >= gray.width())
-                break;
-        }
-        bool ink = false;
-        for (int v = 0; v < 256 && !ink; ++v)
-            ink = histogram[v] > 0 && std::abs(v - median) >= kInk;
-        if (ink && start < 0)
-            start = y;
-        if (!ink && start >= 0) {
-            runs.emplace_back(start, y);
-            start = -1;
-        }
-    }
-    if (start >= 0)
-        runs.emplace_back(start, gray.height());
+    // A row holds ink when a pixel stands well apart from the row's background (its median): the faint
+    // anti-aliased edges of glyphs that touch between tightly set lines do not count.
+    const std::vector<std::pair<int, int>> runs = BlockImage::inkRuns(gray);
     if (runs.size() < 2)
         return runs;
     // Marks above or below a line (accents, Thai vowels) stand apart from it by a small gap: only a gap of a
@@ -274,26 +342,33 @@ std::vector<std::pair<int, int>> TesseractRecognizer::bands(const QImage &gray, 
 
 QImage TesseractRecognizer::padded(const QImage &gray, const QRect &block, int margin)
 {
-    int histogram[256] = {};
-    for (int y = block.top(); y < block.top() + block.height(); ++y) {
-        const uchar *row = gray.constScanLine(y);
-        for (int x = block.left(); x < block.left() + block.width(); ++x)
-            ++histogram[row[x]];
-    }
-    const int background = int(std::max_element(std::begin(histogram), std::end(histogram)) - std::begin(histogram));
-    QImage piece(block.width() + 2 * margin, block.height() + 2 * margin, QImage::Format_Grayscale8);
-    piece.fill(uint(background));
-    for (int y = 0; y < block.height(); ++y)
-        std::copy_n(gray.constScanLine(block.top() + y) + block.left(), block.width(), piece.scanLine(margin + y) + margin);
-    return piece;
+    return BlockImage::cut(gray, block, block, margin);
 }
 
 TesseractRecognizer::Pending TesseractRecognizer::startReading(const QString &model, const Layout &layout,
                                                                int threads, int margin)
 {
-    // The model reads every block, the larger ones in bands, spread over `threads` engines of its own; only over
-    // those already loaded when the first is (the others load meanwhile, one at a time, for later requests).
+    // The model reads every block, the larger ones in bands, spread over at most `threads` engines of its own, no
+    // more than there are bands; only over those already loaded when the first is (the others load meanwhile, one
+    // at a time, for later requests).
     threads = std::clamp(threads, 1, kMaxSlots);
+    qint64 total = 0;
+    for (const Block &block : layout.blocks)
+        total += qint64(block.image.width()) * block.image.height();
+    std::vector<std::vector<LineBands::Span>> bandsOf;
+    size_t parts = 0;
+    for (const Block &block : layout.blocks) {
+        const qint64 area = qint64(block.image.width()) * block.image.height();
+        // Bands of a few lines at least: each band costs a page analysis of its own, and a short block cut into
+        // lines is read worse (a picture beside two lines, cut in halves, reads as letters).
+        const int lineCount = int(std::max(block.lines.size(), block.gapLines.size()));
+        const int share = int(std::lround(double(threads) * double(area) / double(std::max<qint64>(1, total))));
+        const int maxBands = std::clamp(std::min(share, lineCount / kLinesPerBand), 1, kMaxSlots);
+        bandsOf.push_back(
+            LineBands::forModel(model, block.layoutLines, block.gapLines, block.inkRuns, block.image.height(), maxBands));
+        parts += bandsOf.back().size();
+    }
+    threads = std::min<int>(threads, int(std::max<size_t>(1, parts)));
     if (m_engines.isLoaded(model, 0)) {
         int loaded = 1;
         while (loaded < threads && m_engines.isLoaded(model, loaded))
@@ -303,48 +378,85 @@ TesseractRecognizer::Pending TesseractRecognizer::startReading(const QString &mo
         threads = loaded;
     }
     Pending pending{model, {}, std::make_shared<std::atomic<bool>>(false)};
-    qint64 total = 0;
-    for (const Block &block : layout.blocks)
-        total += qint64(block.image.width()) * block.image.height();
     int slot = 0;
-    for (const Block &block : layout.blocks) {
+    for (size_t b = 0; b < layout.blocks.size(); ++b) {
+        const Block &block = layout.blocks[b];
         const QImage &image = block.image;
-        const qint64 area = qint64(image.width()) * image.height();
-        const int maxBands = std::max<int>(1, int(std::lround(double(threads) * double(area) / double(std::max<qint64>(1, total)))));
-        const std::vector<LineBands::Span> rows =
-            LineBands::forModel(model, block.layoutLines, block.gapLines, image.height(), maxBands);
-        const std::vector<LineBands::Span> lines =
-            LineBands::cutsAtLayoutLines(model) ? LineBands::textLines(block.layoutLines) : std::vector<LineBands::Span>{};
+        const std::vector<LineBands::Span> &rows = bandsOf[b];
+        const bool byLayout = LineBands::cutsAtLayoutLines(model);
         for (const auto &[top, bottom] : rows) {
-            const QImage piece = rows.size() == 1 ? image : padded(image, QRect(0, top, image.width(), bottom - top), margin);
-            // A band of one line of the layout is read as that line.
-            const auto inBand = std::count_if(lines.begin(), lines.end(), [top = top, bottom = bottom](const LineBands::Span &l) {
-                const int middle = (l.first + l.second) / 2;
-                return middle >= top && middle < bottom;
-            });
-            const auto segmentation = inBand == 1 ? TesseractEngine::Segmentation::SingleLine
-                                                                     : TesseractEngine::Segmentation::Block;
-            pending.parts.push_back(m_engines.engine(model, slot).recognize(piece, pending.cancelled, segmentation));
+            const bool whole = rows.size() == 1;
+            const QImage piece = whole ? image : padded(image, QRect(0, top, image.width(), bottom - top), margin);
+            // A band that holds one line box of the layout, no taller than the others, is read as that line;
+            // one whose line was made of several boxes (a picture beside the text, two lines the layout took as
+            // one) is read as a block.
+            const auto segmentation = byLayout && singleLine(block, top, bottom)
+                                          ? TesseractEngine::Segmentation::SingleLine
+                                          : TesseractEngine::Segmentation::Block;
+            Pending::Part part;
+            part.output = m_engines.engine(model, slot).recognize(piece, pending.cancelled, segmentation);
+            part.block = b;
+            part.top = top;
+            part.bottom = bottom;
+            part.offset = whole ? 0 : top - margin;
+            pending.parts.push_back(std::move(part));
             slot = (slot + 1) % threads;
         }
     }
     return pending;
 }
 
-TesseractRecognizer::Reading TesseractRecognizer::collect(Pending &pending)
+std::vector<LineBands::Span> TesseractRecognizer::linesIn(const Block &block, int top, int bottom)
+{
+    std::vector<LineBands::Span> result;
+    for (const LineBands::Span &line : block.lines) {
+        const int middle = (line.first + line.second) / 2;
+        if (middle >= top && middle < bottom)
+            result.push_back(line);
+    }
+    return result;
+}
+
+bool TesseractRecognizer::singleLine(const Block &block, int top, int bottom)
+{
+    const std::vector<LineBands::Span> lines = linesIn(block, top, bottom);
+    if (lines.size() != 1 || LineBands::isTall(lines.front(), block.lines))
+        return false;
+    const auto boxes = std::count_if(block.layoutLines.begin(), block.layoutLines.end(), [&](const LineBands::Span &box) {
+        const int overlap = std::min(box.second, bottom) - std::max(box.first, top);
+        return overlap * 2 > box.second - box.first;
+    });
+    return boxes == 1;
+}
+
+TesseractRecognizer::Reading TesseractRecognizer::collect(Pending &pending, const Layout *layout, int margin)
 {
     Reading reading{pending.model, {}};
     reading.output.ok = true;
     reading.output.text.model = pending.model;
     float sum = 0.0f;
-    for (auto &future : pending.parts) {
-        TesseractEngine::Output part = future.get();
-        if (!part.ok) {
+    const bool byLayout = LineBands::cutsAtLayoutLines(pending.model);
+    for (Pending::Part &part : pending.parts) {
+        TesseractEngine::Output output = part.output.get();
+        if (!output.ok) {
             reading.output.ok = false;
-            reading.output.error = part.error;
+            reading.output.error = output.error;
             continue;
         }
-        for (RecognizedText::Line &line : part.text.lines) {
+        // Each line at the row of the block it was read from, so that lines read again fall into place.
+        std::vector<std::pair<int, RecognizedText::Line>> lines;
+        int row = part.top;
+        for (size_t i = 0; i < output.text.lines.size(); ++i) {
+            const auto &[top, bottom] = i < output.lineRows.size() ? output.lineRows[i] : std::pair{-1, -1};
+            if (top >= 0 && bottom > top)
+                row = part.offset + (top + bottom) / 2;
+            lines.emplace_back(row, std::move(output.text.lines[i]));
+        }
+        if (layout && byLayout && !pending.cancelled->load())
+            rereadMissing(pending.model, layout->blocks[part.block], part.top, part.bottom, part.offset, output, margin,
+                          lines);
+        std::stable_sort(lines.begin(), lines.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+        for (auto &[_, line] : lines) {
             sum += line.confidence * 100.0f;
             reading.output.text.lines.push_back(std::move(line));
         }
@@ -355,6 +467,41 @@ TesseractRecognizer::Reading TesseractRecognizer::collect(Pending &pending)
     return reading;
 }
 
+void TesseractRecognizer::rereadMissing(const QString &model, const Block &block, int bandTop, int bandBottom,
+                                        int offset, const TesseractEngine::Output &output, int margin,
+                                        std::vector<std::pair<int, RecognizedText::Line>> &lines)
+{
+    // Every line the layout found in the band must be in its reading; one that is not (read as part of a frame,
+    // or skipped) is read on its own.
+    for (const LineBands::Span &line : linesIn(block, bandTop, bandBottom)) {
+        if (LineBands::isTall(line, block.lines))
+            continue;
+        const int middle = (line.first + line.second) / 2;
+        bool known = true;
+        bool found = false;
+        for (const auto &[top, bottom] : output.lineRows) {
+            known = known && top >= 0 && bottom > top;
+            found = found || (offset + top <= middle && middle < offset + bottom);
+        }
+        if (!known || found || BlockImage::inkFill(block.image, line) > kSolidFill)
+            continue;
+        const int room = (line.second - line.first) / 4;
+        const int top = std::max(0, line.first - room);
+        const int bottom = std::min(block.image.height(), line.second + room);
+        const QImage piece = padded(block.image, QRect(0, top, block.image.width(), bottom - top), margin);
+        TesseractEngine::Output again =
+            m_engines.engine(model, 0).recognize(piece, nullptr, TesseractEngine::Segmentation::SingleLine).get();
+        if (!again.ok)
+            continue;
+        for (RecognizedText::Line &l : again.text.lines) {
+            if (l.confidence * 100.0f >= kRereadConfidence && lettersAndDigits(l.text) >= kRereadCharacters) {
+                qCDebug(lcOcr) << "line at row" << middle << "was missing from its band; read on its own";
+                lines.emplace_back(middle, std::move(l));
+            }
+        }
+    }
+}
+
 Result<RecognizedText> TesseractRecognizer::route(const QImage &image, std::vector<std::function<void()>> &leftovers)
 {
     if (image.isNull() || image.width() == 0 || image.height() == 0)
@@ -362,13 +509,24 @@ Result<RecognizedText> TesseractRecognizer::route(const QImage &image, std::vect
     QElapsedTimer timer;
     timer.start();
     const QImage gray = image.convertToFormat(QImage::Format_Grayscale8);
-    const int scale = recognitionScale(gray.size());
+    const int scale = textLineHeight(gray) >= kLargeText ? 1 : recognitionScale(gray.size());
     const int margin = kBlockMargin * scale;
     const QImage forReading = enlarged(gray, scale);
+    // Blocks are found by brightness; each is read by its pixels' distance from its own ground colour.
+    QImage colour = image.convertToFormat(QImage::Format_RGB888);
+    if (scale > 1)
+        colour = colour.scaled(colour.size() * scale, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                     .convertToFormat(QImage::Format_RGB888);
     Layout layout;
-    for (const QRect &block : TextBlocks::find(forReading, scale)) {
+    for (const TextBlocks::Block &found : TextBlocks::find(forReading, scale)) {
         Block b;
-        b.image = padded(forReading, block, margin);
+        // A margin of the block's own surroundings, dark on light by the distance from the block's ground colour,
+        // at full contrast, without cursor blocks and icons.
+        b.image = BlockImage::withoutPictures(
+            BlockImage::withoutCursorBlocks(
+                BlockImage::normalised(BlockImage::groundDistance(colour, found.text, found.cell, margin)), scale),
+            scale);
+        b.inkRuns = BlockImage::inkRuns(b.image);
         b.gapLines = textRows(b.image);
         layout.blocks.push_back(std::move(b));
     }
@@ -405,14 +563,28 @@ Result<RecognizedText> TesseractRecognizer::route(const QImage &image, std::vect
     std::vector<std::future<std::optional<std::vector<std::pair<int, int>>>>> analysing;
     for (const Block &block : layout.blocks)
         analysing.push_back(m_engines.engine(kLayoutEngine).analyseLayout(block.image));
+    // Most screen text is Latin: the Latin model starts reading meanwhile, in bands cut at the blank gaps between
+    // lines, and detection keeps or cancels its reading.
+    std::optional<Pending> speculative;
+    if (fixed.isEmpty())
+        speculative = startReading(kLatinModel, layout, std::min(threadBudget(), kSpeculativeThreads), margin);
+    auto dropSpeculative = [&] {
+        if (!speculative)
+            return;
+        speculative->cancelled->store(true);
+        leftovers.push_back([this, p = std::make_shared<Pending>(std::move(*speculative))] { collect(*p); });
+        speculative.reset();
+    };
     bool layoutFound = true; // false when the layout engine could not start: the gaps alone cut then
     bool anyLayoutLine = false;
     for (size_t i = 0; i < layout.blocks.size(); ++i) {
         std::optional<std::vector<std::pair<int, int>>> lines = analysing[i].get();
         layoutFound = layoutFound && lines.has_value();
+        Block &block = layout.blocks[i];
         if (lines)
-            layout.blocks[i].layoutLines = std::move(*lines);
-        anyLayoutLine = anyLayoutLine || !layout.blocks[i].layoutLines.empty();
+            block.layoutLines = std::move(*lines);
+        block.lines = LineBands::textLines(block.layoutLines, block.inkRuns);
+        anyLayoutLine = anyLayoutLine || !block.layoutLines.empty();
     }
     qCDebug(lcOcr) << "layout of" << layout.blocks.size() << "blocks after" << timer.elapsed() << "ms";
 
@@ -430,6 +602,8 @@ Result<RecognizedText> TesseractRecognizer::route(const QImage &image, std::vect
         readings.push_back(std::move(reading));
     };
     auto readAll = [&](const QStringList &models) {
+        if (models.isEmpty())
+            return;
         const int perModel = std::max(1, threadBudget() / std::max<int>(1, int(models.size())));
         std::vector<Pending> pending;
         for (const QString &model : models) {
@@ -437,7 +611,7 @@ Result<RecognizedText> TesseractRecognizer::route(const QImage &image, std::vect
             pending.push_back(startReading(model, layout, perModel, margin));
         }
         for (Pending &p : pending)
-            consider(collect(p));
+            consider(collect(p, &layout, margin));
     };
     auto bestIndex = [&] {
         std::vector<RouteChoice::Reading> choices;
@@ -463,31 +637,34 @@ Result<RecognizedText> TesseractRecognizer::route(const QImage &image, std::vect
     }
     if (layoutFound && !anyLayoutLine) {
         // No model finds a line where the layout analysis, which they all share, finds none.
+        dropSpeculative();
         leftovers.push_back([f = std::make_shared<std::future<TesseractEngine::Detection>>(std::move(detecting))] {
             f->wait();
         });
         return RecognizedText{};
     }
 
-    // The Korean and the Latin models read early; detection decides which of those readings count.
-    const QStringList earlyModels = RouteChoice::earlyModels();
-    std::vector<Pending> early;
-    for (const QString &model : earlyModels)
-        early.push_back(startReading(model, layout, threadBudget() / int(earlyModels.size()), margin));
+    // Detection decides which models read first: the script's own, or the Korean and the Latin ones when it
+    // found no script for sure; the first readings decide what reads next.
     const TesseractEngine::Detection detected = detecting.get();
     if (detected.ok)
         detection = RouteChoice::Detection{detected.script, detected.scriptConfidence};
     qCDebug(lcOcr) << "script" << (detected.ok ? detected.script : QStringLiteral("not found"))
                    << detected.scriptConfidence << "after" << timer.elapsed() << "ms";
-    const QStringList kept = RouteChoice::earlyKept(detection);
+    const QStringList first = RouteChoice::earlyKept(detection);
+    std::vector<Pending> early;
+    for (const QString &model : first) {
+        if (model == kLatinModel && speculative) {
+            early.push_back(std::move(*speculative));
+            speculative.reset();
+        } else {
+            early.push_back(startReading(model, layout, threadBudget() / int(first.size()), margin));
+        }
+    }
+    dropSpeculative(); // detection found another script
     std::vector<RouteChoice::Reading> earlyChoices;
     for (Pending &pending : early) {
-        if (!kept.contains(pending.model)) {
-            pending.cancelled->store(true);
-            leftovers.push_back([p = std::make_shared<Pending>(std::move(pending))] { collect(*p); });
-            continue;
-        }
-        Reading reading = collect(pending);
+        Reading reading = collect(pending, &layout, margin);
         tried.append(reading.model);
         if (reading.output.ok)
             earlyChoices.push_back({reading.model, reading.output.meanConfidence, textOf(reading.output.text)});
@@ -498,15 +675,17 @@ Result<RecognizedText> TesseractRecognizer::route(const QImage &image, std::vect
                                       [](const Reading &r) { return !r.output.text.lines.empty(); });
     if (!readings.empty() && !anyLines)
         return RecognizedText{};
-    const int keptIndex = bestIndex();
-    if (keptIndex < 0 || RouteChoice::needsFallback({readings[size_t(keptIndex)].model,
-                                                     readings[size_t(keptIndex)].output.meanConfidence, {}})) {
-        QStringList others;
-        for (const QString &model : RouteChoice::allModels()) {
-            if (!tried.contains(model))
-                others.append(model);
-        }
-        readAll(others);
+    // An unsure reading: the models its confidence and detection still justify (RouteChoice::fallbackModels).
+    for (;;) {
+        const int keptIndex = bestIndex();
+        std::optional<RouteChoice::Reading> kept;
+        if (keptIndex >= 0)
+            kept = RouteChoice::Reading{readings[size_t(keptIndex)].model, readings[size_t(keptIndex)].output.meanConfidence,
+                                        textOf(readings[size_t(keptIndex)].output.text)};
+        const QStringList more = RouteChoice::fallbackModels(kept, detection, tried);
+        if (more.isEmpty())
+            break;
+        readAll(more);
     }
     return finish();
 }

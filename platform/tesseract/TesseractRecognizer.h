@@ -2,6 +2,7 @@
 
 #include "platform/recognition/TextRecognizer.h"
 #include "platform/tesseract/EngineSet.h"
+#include "platform/tesseract/TesseractEngine.h"
 
 #include <QString>
 #include <QStringList>
@@ -15,19 +16,21 @@
 #include <utility>
 #include <vector>
 
-class TesseractEngine;
-
 // Text recognition with Tesseract that needs no language choice. Each request runs on the recognizer's own
 // thread, one request after another:
-//  1. The image goes to grayscale (enlarged 2x when small) and is cut into blocks of text along uniform gaps
-//     (windows, columns), read in order. Tesseract's layout analysis finds each block's text lines.
-//  2. Script detection ("osd") looks at a sample (the first lines of the largest block) while the Korean model
-//     reads the text early. Detection decides (RouteChoice): on Hangul the early reading counts, on another
-//     script it is cancelled and the script's models read (Latin: Latin and Vietnamese; Hangul: kor and kor+eng;
-//     Han: chi_sim and chi_tra; ...), side by side, and the best reading is kept. When no script is found a sure
-//     Korean reading stands, else Latin reads; when the kept reading is unsure, every other model reads too.
-// Each model reads on warm engines of its own, on threads of their own, blocks split into bands of whole lines
-// read side by side. Engines are made on first use (nothing before the first request or warm-up), load one at a
+//  1. The image is enlarged 2x when small and cut into blocks of text along uniform gaps (windows, columns), each
+//     judged by its own contrast (TextBlocks). Each block is taken with a margin of its surroundings as its
+//     pixels' distance from its ground colour, stretched line by line to black on white, without cursor blocks
+//     (BlockImage). Tesseract's layout analysis finds each block's text lines.
+//  2. Script detection ("osd") looks at a sample (the first lines of the largest block). Detection decides which
+//     models read first (RouteChoice): Korean for Hangul, Latin for a Latin script or an unsure other one, the
+//     script's own models for a sure other one; the first readings decide what reads next (Vietnamese for
+//     Vietnamese-looking Latin, kor+eng for unsure Korean, the script's models when Latin was unsure), and an
+//     unsure reading has further models read only as far as detection and its confidence justify. The best
+//     reading is kept.
+// Each model reads on warm engines of its own, on threads of their own, as many as processors are free, blocks
+// split into bands of whole lines read side by side; a line of the layout that its band's reading lacks is read
+// again on its own. Engines are made on first use (nothing before the first request or warm-up), load one at a
 // time, and a model's further engines are released after a few seconds idle (EngineSet).
 class TesseractRecognizer final : public TextRecognizer {
 public:
@@ -49,6 +52,14 @@ public:
     // How much an image is enlarged for reading and for script detection.
     static int recognitionScale(const QSize &size);
     static int detectionScale(const QSize &size);
+    // The lower median height of the runs of rows holding ink (judged by the picture's own contrast): the height
+    // of a line of its text, when it holds lines of text; 0 with fewer than two runs.
+    static int textLineHeight(const QImage &gray);
+    // Text whose lines stand this tall (in pixels, as textLineHeight() measures them: the shorter lines, those without
+    // descenders, count) or taller is read as it is: its capitals are large enough for the models (about 20 px type
+    // and up), and reading it enlarged would cost half as much again.
+    static constexpr int kLargeText = 14;
+
 
     // The runs of rows that hold text (a pixel far from the row's background), merged across gaps too small to be
     // between lines.
@@ -56,7 +67,7 @@ public:
     // Horizontal bands [top, bottom) that cover the image, cut only in the middle of the blank gaps between text
     // lines, at most `maxBands` of them and balanced by their number of lines.
     static std::vector<std::pair<int, int>> bands(const QImage &gray, int maxBands);
-    // How many engine threads one request may keep busy at once.
+    // How many engine threads one request may keep busy at once: the free processors, at most eight.
     static int threadBudget();
 
     const QString &dataPath() const { return m_dataPath; }
@@ -67,9 +78,11 @@ private:
     struct Reading;
     struct Pending;
     struct Block {
-        QImage image; // on a blank margin
-        std::vector<std::pair<int, int>> layoutLines;
-        std::vector<std::pair<int, int>> gapLines;
+        QImage image; // dark on light, on a margin of its surroundings
+        std::vector<std::pair<int, int>> layoutLines; // the line boxes of the layout analysis
+        std::vector<std::pair<int, int>> lines;       // the text lines among them (LineBands::textLines)
+        std::vector<std::pair<int, int>> gapLines;    // runs of ink apart by blank gaps
+        std::vector<std::pair<int, int>> inkRuns;     // runs of rows holding ink
     };
     struct Layout {
         std::vector<Block> blocks;
@@ -78,7 +91,20 @@ private:
     // Reads one image; work it started but no longer needs is handed back in `leftovers` to be waited for.
     Result<RecognizedText> route(const QImage &image, std::vector<std::function<void()>> &leftovers);
     Pending startReading(const QString &model, const Layout &layout, int threads, int margin);
-    static Reading collect(Pending &pending);
+    // The reading of a model once its bands are read; with `layout`, every text line of a band that its reading
+    // missed is read again on its own.
+    Reading collect(Pending &pending, const Layout *layout = nullptr, int margin = 0);
+    // Reads again, on its own, each text line of the band [top, bottom) of `block` that `output` (the band read
+    // from the block's row `offset` on) lacks, and adds what it finds to `lines` at the line's row.
+    void rereadMissing(const QString &model, const Block &block, int top, int bottom, int offset,
+                       const TesseractEngine::Output &output, int margin,
+                       std::vector<std::pair<int, RecognizedText::Line>> &lines);
+    // Whether the band [top, bottom) of `block` holds one line of the layout, found as one box.
+    static bool singleLine(const Block &block, int top, int bottom);
+    // The text lines of `block` whose middle lies in the rows [top, bottom).
+    static std::vector<std::pair<int, int>> linesIn(const Block &block, int top, int bottom);
+    // Ends the recognizer's threads and engines; later requests fail.
+    void shutDown();
     void housekeep();
     void releaseIdleEngines();
 

@@ -35,7 +35,7 @@ TEST(LineBands, CutsBetweenTheLinesOfALayout)
         {"one band when there is a single line", "Latin", {{20, 60}}, {{20, 60}}, 4, {{0, 200}}},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(LineBands::forModel(c.model, c.layout, c.gaps, 200, c.maxBands), c.expected) << c.what;
+        EXPECT_EQ(LineBands::forModel(c.model, c.layout, c.gaps, c.gaps, 200, c.maxBands), c.expected) << c.what;
 }
 
 namespace {
@@ -57,6 +57,33 @@ const QString kVietnamese = QString::fromUtf8("Ngày mai trời sẽ mưa lớn 
 
 } // namespace
 
+TEST(LineBands, ATallBoxIsCutOrKeptNeverDropped)
+{
+    // Lines of 30 rows; the layout took the last line and a terminal's cursor block below it as one box of 64.
+    const std::vector<Span> lines{{10, 40}, {44, 74}, {78, 108}};
+    struct Case {
+        const char *what;
+        std::vector<Span> layout;
+        std::vector<Span> ink;
+        std::vector<Span> expected;
+    } cases[] = {
+        {"a line and the cursor block under it, one box: cut where the ink shows two lines",
+         {{10, 40}, {44, 74}, {78, 142}}, {{10, 40}, {44, 74}, {78, 108}, {110, 142}},
+         {{10, 40}, {44, 74}, {78, 108}, {110, 142}}},
+        {"marks above the line do not make a line of their own", {{10, 40}, {44, 74}, {72, 142}},
+         {{10, 40}, {44, 74}, {72, 77}, {79, 108}, {110, 142}}, {{10, 40}, {44, 74}, {72, 108}, {110, 142}}},
+        {"two lines set so tight that no blank row parts them: kept as one", {{10, 40}, {44, 74}, {78, 142}},
+         {{10, 40}, {44, 74}, {78, 142}}, {{10, 40}, {44, 74}, {78, 142}}},
+        {"a frame around lines is no line", {{0, 120}, {10, 40}, {44, 74}, {78, 108}}, {{0, 120}}, lines},
+        {"an icon with the first line beside it, overlapping the second: no cut through the second",
+         {{10, 76}, {64, 94}, {100, 130}}, {{10, 94}, {100, 130}}, {{10, 94}, {100, 130}}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(LineBands::textLines(c.layout, c.ink), c.expected) << c.what;
+    EXPECT_TRUE(LineBands::isTall({78, 142}, {{10, 40}, {44, 74}, {78, 142}}));
+    EXPECT_FALSE(LineBands::isTall({78, 108}, lines));
+}
+
 TEST(RouteChoice, DetectionDecidesWhichReadingsCountAndWhatReadsNext)
 {
     struct Case {
@@ -69,20 +96,31 @@ TEST(RouteChoice, DetectionDecidesWhichReadingsCountAndWhatReadsNext)
         {"English: Korean cancelled, Latin stands", detected("Latin", 25), {"Latin"}, {reading("Latin", 96, kEnglish)}, {}},
         {"Vietnamese-looking Latin is read by the Vietnamese model too", detected("Latin", 25), {"Latin"},
          {reading("Latin", 93, kVietnamese)}, {"Vietnamese"}},
-        {"Latin unsure of itself (Vietnamese with few of its marks) is read by the Vietnamese model too",
-         detected("Latin", 3), {"Latin"}, {reading("Latin", 84, QStringLiteral("Ngay mai troi se mua lon"))}, {"Vietnamese"}},
-        {"detection unsure of Japanese: Han's models read too (detection confuses them)", detected("Japanese", 0.4f),
-         {"kor", "Latin"}, {reading("kor", 30, kLatinJunk), reading("Latin", 20, kLatinJunk)}, {"jpn", "chi_sim", "chi_tra"}},
+        {"Vietnamese as the Latin model reads it, its stacked marks taken for others, is read by the Vietnamese model",
+         detected("Latin", 9), {"Latin"},
+         {reading("Latin", 84, QString::fromUtf8("Ngày mai tròi sē mua lón vào buĉi sáng, vì vây buĝi hòa nhac"))},
+         {"Vietnamese"}},
+        {"French, marked now and then, is not", detected("Latin", 9), {"Latin"},
+         {reading("Latin", 84, QString::fromUtf8("Demain matin, une forte pluie est attendue: le concert a été déplacé à la mairie."))},
+         {}},
+        {"an unsure Latin reading without Vietnamese letters (a terminal's) is not read by the Vietnamese model",
+         detected("Latin", 3), {"Latin"}, {reading("Latin", 72, QStringLiteral("drwxr-xr-x 3 anna staff 4096"))}, {}},
+        {"detection unsure of Japanese: Latin first, then Han's models too (detection confuses them)",
+         detected("Japanese", 0.4f), {"Latin"}, {reading("Latin", 20, kLatinJunk)}, {"jpn", "chi_sim", "chi_tra"}},
+        {"detection unsure of Cyrillic, a sure Latin reading (a terminal font): nothing more", detected("Cyrillic", 0.3f),
+         {"Latin"}, {reading("Latin", 91, kEnglish)}, {}},
+        {"detection unsure of Latin: Latin alone reads first", detected("Latin", 0.6f), {"Latin"},
+         {reading("Latin", 92, kEnglish)}, {}},
         {"Hangul and a sure Korean reading: nothing more", detected("Korean", 0.1f), {"kor"},
          {reading("kor", 93, kKoreanText)}, {}},
         {"Hangul and an unsure Korean reading: kor+eng reads too", detected("Hangul", 0.5f), {"kor"},
          {reading("kor", 70, kKoreanText)}, {"kor+eng"}},
-        {"detection unsure of another script, the Korean sample sure: Korean stands", detected("Devanagari", 0),
-         {"kor", "Latin"}, {reading("kor", 94, kKoreanText), reading("Latin", 40, kLatinJunk)}, {}},
+        {"detection unsure of another script, Latin unsure: the script's models read", detected("Devanagari", 0),
+         {"Latin"}, {reading("Latin", 30, kLatinJunk)}, {"hin+eng"}},
         {"detection sure of another script overrules a sure Korean sample", detected("Cyrillic", 30), {},
          {}, {"Cyrillic+eng"}},
-        {"detection unsure, nothing sure: the named script's models read", detected("Thai", 1), {"kor", "Latin"},
-         {reading("kor", 40, kLatinJunk), reading("Latin", 50, kLatinJunk)}, {"tha+eng"}},
+        {"no models for the script found: both early readings count", detected("Ogham", 1), {"kor", "Latin"},
+         {reading("kor", 40, kLatinJunk), reading("Latin", 50, kLatinJunk)}, {}},
         {"no script found: both early readings count, nothing more", std::nullopt, {"kor", "Latin"},
          {reading("kor", 60, kLatinJunk), reading("Latin", 92, kEnglish)}, {}},
     };
@@ -110,11 +148,58 @@ TEST(RouteChoice, TheKeptReading)
          {reading("kor", 21, kKoreanText), reading("kor+eng", 18, kKoreanText), reading("chi_sim", 92, QString::fromUtf8("天气预报说"))}, 2},
         {"no detection: confidence alone", std::nullopt, {reading("kor", 70, kKoreanText), reading("Latin", 85, kLatinJunk)}, 1},
         {"nothing read", detected("Latin", 20), {}, -1},
+        {"a terminal taken for Cyrillic: look-alike letters of Cyrillic+eng lose to a sure Latin reading",
+         detected("Cyrillic", 2.8f),
+         {reading("Cyrillic+eng", 94.8f, QString::fromUtf8("-rw-r--r-- 1 аппа staff 1423 Маг 4 09:12 README.md build.sh docs")),
+          reading("Latin", 91.5f, QStringLiteral("-rw-r--r-- 1 anna staff 1423 Mar 4 09:12 README.md build.sh docs"))},
+         1},
+        {"Russian stands", detected("Cyrillic", 20),
+         {reading("Cyrillic+eng", 90, QString::fromUtf8("Завтра утром ожидается сильный дождь")),
+          reading("Latin", 80, QStringLiteral("3aBTpa yTpoM"))},
+         0},
     };
     for (const Case &c : cases)
         EXPECT_EQ(RouteChoice::best(c.readings, c.detection), c.expected) << c.what;
-    EXPECT_TRUE(RouteChoice::needsFallback(reading("Latin", 74.9f, kEnglish)));
-    EXPECT_FALSE(RouteChoice::needsFallback(reading("Latin", 75, kEnglish)));
+}
+
+TEST(RouteChoice, FallbackReadsOnlyWhatTheReadingJustifies)
+{
+    QStringList others = RouteChoice::allModels();
+    others.removeAll(QStringLiteral("kor"));
+    others.removeAll(QStringLiteral("Latin"));
+    others.removeAll(QStringLiteral("hin+eng"));
+    struct Case {
+        const char *what;
+        std::optional<RouteChoice::Reading> kept;
+        std::optional<RouteChoice::Detection> detection;
+        QStringList tried;
+        QStringList expected;
+    } cases[] = {
+        {"a sure reading: nothing more", reading("Latin", 75, kEnglish), detected("Latin", 0.5f), {"Latin"}, {}},
+        {"a sure script's somewhat unsure reading (a terminal): nothing more", reading("Latin", 68, kEnglish),
+         detected("Latin", 12), {"Latin"}, {}},
+        {"a sure script misread (small Korean taken for Devanagari): the early models first",
+         reading("hin+eng", 26, kLatinJunk), detected("Devanagari", 6), {"hin+eng"}, {"kor"}},
+        {"Hangul taken for Devanagari and read somewhat surely as junk without Devanagari letters: Korean next",
+         reading("hin+eng", 54, QString::fromUtf8("84०४ UASAL FAS ZO ४०५४. अरणभ A HALELICH")), detected("Devanagari", 8),
+         {"hin+eng"}, {"kor"}},
+        {"Korean doubtful too: then Latin", reading("kor", 30, kLatinJunk), detected("Devanagari", 6),
+         {"hin+eng", "kor"}, {"Latin"}},
+        {"still doubtful after the early models: every other model", reading("hin+eng", 26, kLatinJunk),
+         detected("Devanagari", 6), {"hin+eng", "kor", "Latin"}, others},
+        {"unsure detection, an unsure reading: the early models not tried yet", reading("Latin", 70, kEnglish),
+         detected("Latin", 1), {"Latin"}, {"kor"}},
+        {"unsure detection, early models tried, somewhat unsure: nothing more", reading("Latin", 70, kEnglish),
+         detected("Latin", 1), {"kor", "Latin"}, {}},
+        {"nothing read at all: every model", std::nullopt, std::nullopt, {"kor", "Latin", "hin+eng"}, others},
+        {"another script's model read mostly Latin letters, however sure: the Latin model reads too",
+         reading("Cyrillic+eng", 94, QString::fromUtf8("total 24 -rw-r--r-- 1 аппа staff 1423 Mar 4")),
+         detected("Cyrillic", 2.8f), {"Cyrillic+eng"}, {"Latin"}},
+        {"Russian read surely: nothing more", reading("Cyrillic+eng", 94, QString::fromUtf8("Завтра утром")),
+         detected("Cyrillic", 20), {"Cyrillic+eng"}, {}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(RouteChoice::fallbackModels(c.kept, c.detection, c.tried), c.expected) << c.what;
 }
 
 TEST(EngineSet, ReleasesEnginesIdleForEightSecondsAndNoneInUse)

@@ -1,10 +1,15 @@
+#include "platform/tesseract/BlockImage.h"
 #include "platform/tesseract/TesseractRecognizer.h"
 #include "platform/tesseract/TextBlocks.h"
 
+#include "ScreenText.h"
 #include "TestSupport.h"
 #include "TextFixture.h"
 
 #include <QPainter>
+
+#include <algorithm>
+#include <cstring>
 
 #include <gtest/gtest.h>
 
@@ -61,10 +66,300 @@ TEST(TextBlocks, ColumnsSplitParagraphsAndHeadingsDoNot)
     };
     cases[3].image.fill(Qt::white);
     for (const Case &c : cases) {
-        const std::vector<QRect> blocks = TextBlocks::find(gray(c.image));
+        const std::vector<TextBlocks::Block> blocks = TextBlocks::find(gray(c.image));
         EXPECT_EQ(blocks.size(), c.expectedBlocks) << c.what;
-        for (size_t i = 1; i < blocks.size(); ++i)
-            EXPECT_LE(blocks[i - 1].right(), blocks[i].left()) << c.what << ": blocks come left to right";
+        for (size_t i = 1; i < blocks.size(); ++i) {
+            EXPECT_LE(blocks[i - 1].text.right(), blocks[i].text.left()) << c.what << ": blocks come left to right";
+            EXPECT_LE(blocks[i - 1].cell.x() + blocks[i - 1].cell.width(), blocks[i].cell.x())
+                << c.what << ": cells do not overlap";
+        }
+        for (const TextBlocks::Block &b : blocks)
+            EXPECT_TRUE(b.cell.contains(b.text)) << c.what;
+    }
+}
+
+namespace {
+
+// The box of every pixel of `g` that differs from `ground` at all: the whole of the text, its faintest
+// anti-aliased edges included.
+QRect inkBox(const QImage &g, int ground)
+{
+    int left = g.width(), top = g.height(), right = -1, bottom = -1;
+    for (int y = 0; y < g.height(); ++y) {
+        const uchar *row = g.constScanLine(y);
+        for (int x = 0; x < g.width(); ++x) {
+            if (std::abs(int(row[x]) - ground) > 2) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+struct Tone {
+    const char *what;
+    const char *ink;
+    const char *ground;
+    const char *family;
+    int pixelSize;
+};
+
+// Screen text of every contrast a desktop shows, dark on light and light on dark.
+const Tone kTones[] = {
+    {"black on white", "#000000", "#ffffff", "DejaVu Sans", 14},
+    {"a grey placeholder", "#999999", "#ffffff", "DejaVu Sans", 15},
+    {"grey on an off-white ground", "#a0a0a0", "#fafafa", "DejaVu Sans", 14},
+    {"a light grey hint", "#b4b4b4", "#ffffff", "Noto Sans", 13},
+    {"condensed grey on grey", "#5a5a5a", "#ececec", "DejaVu Sans Condensed", 12},
+    {"dark theme secondary text", "#8c8c8c", "#1e1e1e", "DejaVu Sans", 14},
+    {"dim text on black", "#6c6c6c", "#101010", "Noto Sans", 13},
+    {"white on the selection colour", "#ffffff", "#3584e4", "DejaVu Sans", 14},
+    {"a blue link", "#1a5fb4", "#ffffff", "DejaVu Serif", 14},
+};
+
+const QStringList kTwoLines{QStringLiteral("Search settings, files and folders"),
+                            QStringLiteral("Type a name to filter the list below")};
+
+} // namespace
+
+TEST(TextBlocks, FindsTextOfEveryContrastWithItsFaintestEdges)
+{
+    for (const Tone &t : kTones) {
+        testsupport::ScreenText text;
+        text.lines = kTwoLines;
+        text.family = QString::fromLatin1(t.family);
+        text.pixelSize = t.pixelSize;
+        text.ink = QColor(QString::fromLatin1(t.ink));
+        text.ground = QColor(QString::fromLatin1(t.ground));
+        for (const int scale : {1, 2}) {
+            QImage g = gray(text.render());
+            if (scale > 1)
+                g = g.scaled(g.size() * scale, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                        .convertToFormat(QImage::Format_Grayscale8);
+            const int ground = BlockImage::background(g, g.rect());
+            const std::vector<TextBlocks::Block> blocks = TextBlocks::find(g, scale);
+            ASSERT_EQ(blocks.size(), 1u) << t.what << " at " << scale << "x: one paragraph, one block";
+            const int margin = 8 * scale;
+            const QImage piece = BlockImage::cut(g, blocks[0].text, blocks[0].cell, margin);
+            // Every pixel of the text, however faint, is in the piece handed to an engine, with room around it.
+            const QRect all = inkBox(g, ground);
+            EXPECT_TRUE(blocks[0].cell.contains(all)) << t.what << " at " << scale << "x";
+            const QRect inPiece = inkBox(piece, ground);
+            EXPECT_EQ(inPiece.size(), all.size()) << t.what << " at " << scale << "x: no glyph edge cut";
+            EXPECT_GE(inPiece.left(), margin / 2) << t.what;
+            EXPECT_GE(inPiece.top(), margin / 2) << t.what;
+            EXPECT_LE(inPiece.right(), piece.width() - 1 - margin / 2) << t.what;
+            EXPECT_LE(inPiece.bottom(), piece.height() - 1 - margin / 2) << t.what;
+
+            // Handed over dark on light at full contrast.
+            const QImage ready = BlockImage::normalised(piece);
+            EXPECT_EQ(BlockImage::background(ready, ready.rect()), 255) << t.what;
+            const uchar darkest = *std::min_element(ready.constBits(), ready.constBits() + ready.sizeInBytes());
+            EXPECT_LE(darkest, 10) << t.what;
+            EXPECT_FALSE(BlockImage::lightOnDark(ready)) << t.what;
+            EXPECT_EQ(int(TesseractRecognizer::textRows(ready).size()), 2) << t.what << ": both lines hold ink";
+        }
+    }
+}
+
+TEST(TextBlocks, ColouredTextComesOutAsDarkAsBlack)
+{
+    // By brightness alone a terminal's yellow or cyan on white is a light grey that binarisation drops.
+    struct Case {
+        const char *what;
+        QColor ink;
+        QColor ground;
+    } cases[] = {
+        {"yellow on white", QColor(0xcd, 0xcd, 0x00), Qt::white},
+        {"cyan on white", QColor(0x00, 0xcd, 0xcd), Qt::white},
+        {"white on the selection colour", Qt::white, QColor(0x35, 0x84, 0xe4)},
+        {"grey on a dark ground", QColor(0x8c, 0x8c, 0x8c), QColor(0x1e, 0x1e, 0x1e)},
+    };
+    for (const Case &c : cases) {
+        testsupport::ScreenText text;
+        text.lines = kTwoLines;
+        text.ink = c.ink;
+        text.ground = c.ground;
+        const QImage rgb = text.render().convertToFormat(QImage::Format_RGB888);
+        const std::vector<TextBlocks::Block> blocks = TextBlocks::find(gray(rgb));
+        ASSERT_EQ(blocks.size(), 1u) << c.what;
+        const QImage piece = BlockImage::groundDistance(rgb, blocks[0].text, blocks[0].cell, 8);
+        EXPECT_EQ(BlockImage::background(piece, piece.rect()), 255) << c.what << ": the ground is white";
+        const uchar darkest = *std::min_element(piece.constBits(), piece.constBits() + piece.sizeInBytes());
+        const int strongest = std::max({std::abs(c.ink.red() - c.ground.red()), std::abs(c.ink.green() - c.ground.green()),
+                                        std::abs(c.ink.blue() - c.ground.blue())});
+        EXPECT_LE(int(darkest), 255 - strongest + 8) << c.what << ": ink as dark as its strongest difference";
+        EXPECT_EQ(BlockImage::inkRuns(BlockImage::normalised(piece)).size(), 2u) << c.what;
+    }
+}
+
+TEST(TextBlocks, FaintMarksAreNoText)
+{
+    struct Case {
+        const char *what;
+        QImage image;
+    } cases[] = {
+        {"a hairline border", QImage(300, 120, QImage::Format_RGB32)},
+        {"a soft gradient", QImage(300, 120, QImage::Format_RGB32)},
+    };
+    cases[0].image.fill(Qt::white);
+    {
+        QPainter p(&cases[0].image);
+        p.setPen(QColor(0xee, 0xee, 0xee));
+        p.drawRect(10, 10, 280, 100);
+    }
+    for (int y = 0; y < 120; ++y) {
+        for (int x = 0; x < 300; ++x)
+            cases[1].image.setPixel(x, y, qRgb(240 - x / 20, 240 - x / 20, 240 - x / 20));
+    }
+    for (const Case &c : cases)
+        EXPECT_TRUE(TextBlocks::find(gray(c.image)).empty()) << c.what;
+}
+
+TEST(TextBlocks, AFaintHintBesideABlackHeadingIsStretchedLikeIt)
+{
+    // One block: a black heading over a light grey hint. Each line comes out black on white.
+    QImage image(420, 110, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter p(&image);
+        QFont heading(QStringLiteral("DejaVu Sans"));
+        heading.setPixelSize(18);
+        heading.setBold(true);
+        p.setFont(heading);
+        p.setPen(Qt::black);
+        p.drawText(12, 32, QStringLiteral("Privacy and Security"));
+        QFont hint(QStringLiteral("DejaVu Sans"));
+        hint.setPixelSize(13);
+        p.setFont(hint);
+        p.setPen(QColor(0xaa, 0xaa, 0xaa));
+        p.drawText(12, 50, kTwoLines[0]);
+        p.drawText(12, 68, kTwoLines[1]);
+    }
+    const QImage g = gray(image);
+    const std::vector<TextBlocks::Block> blocks = TextBlocks::find(g);
+    ASSERT_EQ(blocks.size(), 1u);
+    const QImage ready = BlockImage::normalised(BlockImage::cut(g, blocks[0].text, blocks[0].cell, 8));
+    EXPECT_EQ(BlockImage::inkRuns(ready).size(), 3u) << "the hint's lines hold ink as the heading does";
+    // Unstretched, the hint is too faint to count as ink.
+    EXPECT_EQ(BlockImage::inkRuns(BlockImage::cut(g, blocks[0].text, blocks[0].cell, 8)).size(), 1u);
+}
+
+TEST(TextBlocks, ATerminalsCursorBlockGoesAndItsTextStays)
+{
+    for (const bool hollow : {false, true}) {
+        for (const int scale : {1, 2}) {
+            testsupport::ScreenText text;
+            text.lines = {QStringLiteral("drwxr-xr-x 3 anna staff 4096 docs"), QStringLiteral("The build finished.")};
+            text.family = QStringLiteral("DejaVu Sans Mono");
+            text.pixelSize = 13;
+            text.terminal = true;
+            text.hollowCursor = hollow;
+            QImage g = gray(text.render());
+            if (scale > 1)
+                g = g.scaled(g.size() * scale, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                        .convertToFormat(QImage::Format_Grayscale8);
+            const QImage ready = BlockImage::normalised(g);
+            const QImage cleaned = BlockImage::withoutCursorBlocks(ready, scale);
+            const auto before = BlockImage::inkRuns(ready);
+            const auto after = BlockImage::inkRuns(cleaned);
+            ASSERT_EQ(before.size(), 3u) << "two lines and the cursor, hollow " << hollow << " at " << scale << "x";
+            ASSERT_EQ(after.size(), 2u) << "the cursor is gone, hollow " << hollow << " at " << scale << "x";
+            EXPECT_EQ(after[0], before[0]);
+            EXPECT_EQ(after[1], before[1]);
+            for (int y = 0; y < before[1].second; ++y)
+                ASSERT_EQ(std::memcmp(ready.constScanLine(y), cleaned.constScanLine(y), size_t(ready.width())), 0)
+                    << "the text's rows are untouched, row " << y;
+        }
+    }
+    // Letters that are solid bars, and a filled bullet beside text, stay.
+    QImage marks(200, 60, QImage::Format_Grayscale8);
+    marks.fill(255);
+    {
+        QPainter p(&marks);
+        QFont bold(QStringLiteral("DejaVu Sans"));
+        bold.setPixelSize(28);
+        bold.setBold(true);
+        p.setFont(bold);
+        p.setPen(Qt::black);
+        p.drawText(10, 40, QStringLiteral("Il1|"));
+    }
+    const QImage kept = BlockImage::withoutCursorBlocks(marks, 1);
+    EXPECT_EQ(std::memcmp(kept.constBits(), marks.constBits(), size_t(marks.sizeInBytes())), 0);
+    // The stems of i, l and j of interface text, enlarged for reading, stay too.
+    testsupport::ScreenText stems;
+    stems.lines = {QStringLiteral("ill lit jilt, Illinois"), QStringLiteral("will automatically fill")};
+    stems.pixelSize = 15;
+    const QImage small = gray(stems.render());
+    const QImage enlarged =
+        small.scaled(small.size() * 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_Grayscale8);
+    const QImage stemsKept = BlockImage::withoutCursorBlocks(enlarged, 2);
+    EXPECT_EQ(std::memcmp(stemsKept.constBits(), enlarged.constBits(), size_t(enlarged.sizeInBytes())), 0);
+}
+
+TEST(TextBlocks, AnIconBesideTextGoesAndEvenBoldTextStays)
+{
+    for (const int size : {32, 40, 48}) {
+        testsupport::ScreenText text;
+        text.lines = kTwoLines;
+        text.ink = QColor(0x99, 0x99, 0x99);
+        text.iconSize = size;
+        const QImage rgb = text.render().convertToFormat(QImage::Format_RGB888);
+        const std::vector<TextBlocks::Block> blocks = TextBlocks::find(gray(rgb));
+        ASSERT_EQ(blocks.size(), 1u) << size;
+        const QImage ready = BlockImage::normalised(BlockImage::groundDistance(rgb, blocks[0].text, blocks[0].cell, 8));
+        const QImage cleaned = BlockImage::withoutPictures(ready, 1);
+        // The icon's columns (at the left, up to its size and the gap) are blank; the text's are untouched.
+        const int iconRight = 8 + size + 4;
+        for (int y = 0; y < cleaned.height(); ++y) {
+            const uchar *row = cleaned.constScanLine(y);
+            ASSERT_TRUE(std::all_of(row, row + iconRight, [](uchar v) { return v >= 128; })) << size << " row " << y;
+            ASSERT_EQ(std::memcmp(row + iconRight, ready.constScanLine(y) + iconRight, size_t(ready.width() - iconRight)), 0)
+                << size << " row " << y;
+        }
+    }
+    // Heavy letters, large bullets and a heading of black type are text, whatever their size.
+    QImage heavy(700, 140, QImage::Format_Grayscale8);
+    heavy.fill(255);
+    {
+        QPainter p(&heavy);
+        QFont bold(QStringLiteral("DejaVu Sans"));
+        bold.setPixelSize(72);
+        bold.setWeight(QFont::Black);
+        p.setFont(bold);
+        p.setPen(Qt::black);
+        p.drawText(10, 100, QStringLiteral("IHMW Big"));
+    }
+    const QImage kept = BlockImage::withoutPictures(heavy, 1);
+    EXPECT_EQ(std::memcmp(kept.constBits(), heavy.constBits(), size_t(heavy.sizeInBytes())), 0);
+}
+
+TEST(TextBlocks, OnlyLargeTextIsReadAsItIs)
+{
+    const QStringList four{QStringLiteral("Open the file"), QStringLiteral("Save a copy"), QStringLiteral("Print it"),
+                           QStringLiteral("Close the window")};
+    struct Case {
+        const char *what;
+        int pixelSize;
+        int iconSize;
+        QStringList lines;
+        bool large;
+    } cases[] = {
+        {"interface text of 14 px is enlarged", 14, 0, four, false},
+        {"text of 17 px is enlarged", 17, 0, four, false},
+        {"text of 22 px is read as it is", 22, 0, four, true},
+        {"an icon taller than two lines beside them does not make them large", 14, 48, kTwoLines, false},
+        {"a single line is no measure", 28, 0, {QStringLiteral("Heading")}, false},
+    };
+    for (const Case &c : cases) {
+        testsupport::ScreenText text;
+        text.lines = c.lines;
+        text.pixelSize = c.pixelSize;
+        text.iconSize = c.iconSize;
+        EXPECT_EQ(TesseractRecognizer::textLineHeight(gray(text.render())) >= TesseractRecognizer::kLargeText, c.large) << c.what;
     }
 }
 

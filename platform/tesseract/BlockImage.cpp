@@ -1,0 +1,395 @@
+#include "platform/tesseract/BlockImage.h"
+
+#include "platform/tesseract/TextBlocks.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <map>
+
+namespace BlockImage {
+
+namespace {
+
+using Histogram = std::array<qint64, 256>;
+
+Histogram histogramOf(const QImage &gray, const QRect &area)
+{
+    Histogram histogram{};
+    for (int y = area.top(); y < area.top() + area.height(); ++y) {
+        const uchar *row = gray.constScanLine(y);
+        for (int x = area.left(); x < area.left() + area.width(); ++x)
+            ++histogram[row[x]];
+    }
+    return histogram;
+}
+
+int modeOf(const Histogram &histogram)
+{
+    return int(std::max_element(histogram.begin(), histogram.end()) - histogram.begin());
+}
+
+} // namespace
+
+int background(const QImage &gray, const QRect &area)
+{
+    return modeOf(histogramOf(gray, area));
+}
+
+QImage cut(const QImage &gray, const QRect &text, const QRect &cell, int margin)
+{
+    const int ground = background(gray, text);
+    QImage piece(text.width() + 2 * margin, text.height() + 2 * margin, QImage::Format_Grayscale8);
+    piece.fill(uint(ground));
+    const QRect wanted = text.adjusted(-margin, -margin, margin, margin);
+    const QRect taken = wanted.intersected(cell).intersected(gray.rect());
+    for (int y = taken.top(); y < taken.top() + taken.height(); ++y)
+        std::copy_n(gray.constScanLine(y) + taken.left(), taken.width(),
+                    piece.scanLine(y - wanted.top()) + (taken.left() - wanted.left()));
+    return piece;
+}
+
+QImage groundDistance(const QImage &rgb, const QRect &text, const QRect &cell, int margin)
+{
+    // The ground: the most common colour of the most common bin of colours at 5 bits a channel (so that a ground
+    // of slightly varying colours counts as one).
+    std::vector<quint32> bins(32 * 32 * 32, 0);
+    const QRect area = text.intersected(rgb.rect());
+    auto binOf = [](const uchar *p) { return size_t((p[0] >> 3) << 10 | (p[1] >> 3) << 5 | (p[2] >> 3)); };
+    for (int y = area.top(); y < area.top() + area.height(); ++y) {
+        const uchar *row = rgb.constScanLine(y) + 3 * area.left();
+        for (int x = 0; x < area.width(); ++x, row += 3)
+            ++bins[binOf(row)];
+    }
+    const size_t mode = size_t(std::max_element(bins.begin(), bins.end()) - bins.begin());
+    std::map<quint32, int> colours;
+    for (int y = area.top(); y < area.top() + area.height(); ++y) {
+        const uchar *row = rgb.constScanLine(y) + 3 * area.left();
+        for (int x = 0; x < area.width(); ++x, row += 3) {
+            if (binOf(row) == mode)
+                ++colours[quint32(row[0]) << 16 | quint32(row[1]) << 8 | row[2]];
+        }
+    }
+    quint32 common = 0xffffff;
+    int most = -1;
+    for (const auto &[colour, count] : colours) {
+        if (count > most) {
+            most = count;
+            common = colour;
+        }
+    }
+    const int ground[3] = {int(common >> 16 & 0xff), int(common >> 8 & 0xff), int(common & 0xff)};
+    QImage piece(text.width() + 2 * margin, text.height() + 2 * margin, QImage::Format_Grayscale8);
+    piece.fill(255u);
+    const QRect wanted = text.adjusted(-margin, -margin, margin, margin);
+    const QRect taken = wanted.intersected(cell).intersected(rgb.rect());
+    for (int y = taken.top(); y < taken.top() + taken.height(); ++y) {
+        const uchar *in = rgb.constScanLine(y) + 3 * taken.left();
+        uchar *out = piece.scanLine(y - wanted.top()) + (taken.left() - wanted.left());
+        for (int x = 0; x < taken.width(); ++x, in += 3) {
+            const int distance = std::max({std::abs(in[0] - ground[0]), std::abs(in[1] - ground[1]), std::abs(in[2] - ground[2])});
+            out[x] = uchar(255 - std::min(255, distance));
+        }
+    }
+    return piece;
+}
+
+bool lightOnDark(const QImage &gray)
+{
+    const Histogram histogram = histogramOf(gray, gray.rect());
+    const int ground = modeOf(histogram);
+    const int threshold = std::min(255, TextBlocks::inkThreshold(gray, gray.rect()));
+    qint64 darker = 0, lighter = 0;
+    for (int v = 0; v <= ground - threshold; ++v)
+        darker += histogram[size_t(v)];
+    for (int v = ground + threshold; v < 256; ++v)
+        lighter += histogram[size_t(v)];
+    return lighter > darker;
+}
+
+QImage normalised(const QImage &gray)
+{
+    if (gray.isNull())
+        return gray;
+    QImage image = gray;
+    if (lightOnDark(image))
+        image.invertPixels();
+    const int threshold = TextBlocks::inkThreshold(image, image.rect());
+    if (threshold > 255)
+        return image;
+    // Rows holding ink: a pixel darker than the row's median by the threshold, outside the columns that are ink
+    // nearly all the way down (the frame of a window, a rule between panes: they would join every line into one).
+    const int height = image.height();
+    const int width = image.width();
+    std::vector<int> medians(size_t(height), 255);
+    for (int y = 0; y < height; ++y) {
+        const uchar *row = image.constScanLine(y);
+        int histogram[256] = {};
+        for (int x = 0; x < width; ++x)
+            ++histogram[row[x]];
+        int median = 0;
+        for (int seen = 0; median < 255; ++median) {
+            seen += histogram[median];
+            if (seen * 2 >= width)
+                break;
+        }
+        medians[size_t(y)] = median;
+    }
+    std::vector<int> inkRows(size_t(width), 0);
+    for (int y = 0; y < height; ++y) {
+        const uchar *row = image.constScanLine(y);
+        for (int x = 0; x < width; ++x)
+            inkRows[size_t(x)] += medians[size_t(y)] - int(row[x]) >= threshold ? 1 : 0;
+    }
+    std::vector<bool> ink(size_t(height), false);
+    for (int y = 0; y < height; ++y) {
+        const uchar *row = image.constScanLine(y);
+        for (int x = 0; x < width && !ink[size_t(y)]; ++x)
+            ink[size_t(y)] = medians[size_t(y)] - int(row[x]) >= threshold && inkRows[size_t(x)] * 10 < height * 9;
+    }
+    // Each run of ink rows, up to the middle of the gaps around it, is stretched on its own: its ground to white,
+    // its darkest ink to black, so that a grey hint under a black heading comes out as black as the heading.
+    std::vector<std::pair<int, int>> runs;
+    for (int y = 0; y < height; ++y) {
+        if (!ink[size_t(y)])
+            continue;
+        int end = y;
+        while (end < height && ink[size_t(end)])
+            ++end;
+        runs.emplace_back(y, end);
+        y = end;
+    }
+    for (size_t i = 0; i < runs.size(); ++i) {
+        const int top = i == 0 ? 0 : (runs[i - 1].second + runs[i].first) / 2;
+        const int bottom = i + 1 == runs.size() ? height : (runs[i].second + runs[i + 1].first) / 2;
+        const QRect segment(0, top, image.width(), bottom - top);
+        const Histogram histogram = histogramOf(image, segment);
+        const int ground = modeOf(histogram);
+        qint64 inkPixels = 0;
+        for (int v = 0; v <= ground - threshold; ++v)
+            inkPixels += histogram[size_t(v)];
+        if (inkPixels == 0)
+            continue;
+        // The darkest ink: the level below which a few of the ink pixels lie (a stray dark pixel does not set it).
+        int darkest = 0;
+        for (qint64 seen = 0; darkest < ground; ++darkest) {
+            seen += histogram[size_t(darkest)];
+            if (seen * 20 >= inkPixels)
+                break;
+        }
+        if (darkest == 0 && ground == 255)
+            continue; // black on white already
+        std::array<uchar, 256> map{};
+        for (int v = 0; v < 256; ++v)
+            map[size_t(v)] = uchar(std::clamp((v - darkest) * 255 / std::max(1, ground - darkest), 0, 255));
+        for (int y = top; y < bottom; ++y) {
+            uchar *row = image.scanLine(y);
+            for (int x = 0; x < image.width(); ++x)
+                row[x] = map[row[x]];
+        }
+    }
+    return image;
+}
+
+QImage withoutCursorBlocks(QImage gray, int unit)
+{
+    unit = std::max(1, unit);
+    const int minHeight = kCursorHeight * unit;
+    const int edge = 2 * unit; // the thickest side of an outlined block
+    const int width = gray.width();
+    const int height = gray.height();
+    auto inkAt = [&gray](int x, int y) { return gray.constScanLine(y)[x] < 128; };
+    auto blank = [&](int y, int left, int right) {
+        if (y < 0 || y >= height)
+            return true;
+        for (int x = std::max(0, left); x < std::min(width, right); ++x) {
+            if (inkAt(x, y))
+                return false;
+        }
+        return true;
+    };
+    auto full = [&](int y, int left, int right) {
+        for (int x = left; x < right; ++x) {
+            if (!inkAt(x, y))
+                return false;
+        }
+        return true;
+    };
+    // Whether row y between left and right is a block's side walls only: ink at both ends, none inside.
+    auto walls = [&](int y, int left, int right) {
+        int l = left, r = right;
+        while (l < right && inkAt(l, y))
+            ++l;
+        while (r > l && inkAt(r - 1, y))
+            --r;
+        return l > left && r < right && l - left <= edge && right - r <= edge && blank(y, l, r);
+    };
+    std::vector<QRect> blocks;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width;) {
+            if (!inkAt(x, y)) {
+                ++x;
+                continue;
+            }
+            int end = x;
+            while (end < width && inkAt(end, y))
+                ++end;
+            const int left = x, right = end;
+            x = end;
+            // A top edge: a run of ink with nothing above it and nothing just beside it.
+            if ((right - left) * 4 < minHeight || !blank(y - 1, left - 1, right + 1))
+                continue;
+            int bottom = y + 1;
+            bool hollow = false;
+            while (bottom < height && (full(bottom, left, right) || (walls(bottom, left, right) && (hollow = true))) &&
+                   (left == 0 || !inkAt(left - 1, bottom)) && (right == width || !inkAt(right, bottom)))
+                ++bottom;
+            const int h = bottom - y;
+            const int w = right - left;
+            if (h < minHeight || w * 5 < 2 * h || w > 2 * h || !blank(bottom, left - 1, right + 1))
+                continue;
+            if (hollow && !full(bottom - 1, left, right))
+                continue; // an outline is closed at the bottom too
+            blocks.emplace_back(left, y, w, h);
+        }
+    }
+    for (const QRect &r : blocks) {
+        const QRect around = r.adjusted(-1, -1, 1, 1).intersected(gray.rect());
+        for (int y = around.top(); y < around.top() + around.height(); ++y)
+            std::fill_n(gray.scanLine(y) + around.left(), around.width(), uchar(255));
+    }
+    return gray;
+}
+
+QImage withoutPictures(QImage gray, int unit)
+{
+    const int width = gray.width();
+    const int height = gray.height();
+    const int minHeight = kPictureHeight * std::max(1, unit);
+    if (width == 0 || height < minHeight)
+        return gray;
+    const size_t size = size_t(width) * size_t(height);
+    auto at = [width](int x, int y) { return size_t(y) * size_t(width) + size_t(x); };
+    // Each ink pixel's distance (in pixels, along rows, columns and diagonals) to the nearest pixel of ground.
+    std::vector<quint16> depth(size, 0);
+    for (int y = 0; y < height; ++y) {
+        const uchar *row = gray.constScanLine(y);
+        for (int x = 0; x < width; ++x) {
+            if (row[x] >= 128)
+                continue;
+            quint16 d = 0;
+            if (x > 0 && y > 0)
+                d = std::min({depth[at(x - 1, y)], depth[at(x, y - 1)], depth[at(x - 1, y - 1)],
+                              x + 1 < width ? depth[at(x + 1, y - 1)] : quint16(0)});
+            depth[at(x, y)] = quint16(d + 1);
+        }
+    }
+    for (int y = height - 1; y >= 0; --y) {
+        for (int x = width - 1; x >= 0; --x) {
+            quint16 &d = depth[at(x, y)];
+            if (d == 0)
+                continue;
+            const quint16 right = x + 1 < width ? depth[at(x + 1, y)] : 0;
+            const quint16 below = y + 1 < height ? depth[at(x, y + 1)] : 0;
+            const quint16 belowRight = x + 1 < width && y + 1 < height ? depth[at(x + 1, y + 1)] : 0;
+            const quint16 belowLeft = x > 0 && y + 1 < height ? depth[at(x - 1, y + 1)] : 0;
+            d = std::min<quint16>(d, quint16(std::min({right, below, belowRight, belowLeft}) + 1));
+        }
+    }
+    // The shapes of ink (8-connected), with their box and their thickest part.
+    std::vector<int> label(size, -1);
+    std::vector<QRect> pictures;
+    std::vector<size_t> stack;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if (depth[at(x, y)] == 0 || label[at(x, y)] >= 0)
+                continue;
+            int left = x, right = x, top = y, bottom = y;
+            quint16 thickest = 0;
+            label[at(x, y)] = 1;
+            stack.assign(1, at(x, y));
+            while (!stack.empty()) {
+                const size_t i = stack.back();
+                stack.pop_back();
+                const int px = int(i % size_t(width)), py = int(i / size_t(width));
+                left = std::min(left, px);
+                right = std::max(right, px);
+                top = std::min(top, py);
+                bottom = std::max(bottom, py);
+                thickest = std::max(thickest, depth[i]);
+                for (int ny = std::max(0, py - 1); ny <= std::min(height - 1, py + 1); ++ny) {
+                    for (int nx = std::max(0, px - 1); nx <= std::min(width - 1, px + 1); ++nx) {
+                        const size_t n = at(nx, ny);
+                        if (depth[n] > 0 && label[n] < 0) {
+                            label[n] = 1;
+                            stack.push_back(n);
+                        }
+                    }
+                }
+            }
+            const int h = bottom - top + 1;
+            const int w = right - left + 1;
+            if (h >= minHeight && w <= kPictureAspect * h && 2 * int(thickest) * 100 >= kPictureFill * h)
+                pictures.emplace_back(QPoint(left, top), QPoint(right, bottom));
+        }
+    }
+    for (const QRect &r : pictures) {
+        const QRect around = r.adjusted(-1, -1, 1, 1).intersected(gray.rect());
+        for (int y = around.top(); y < around.top() + around.height(); ++y)
+            std::fill_n(gray.scanLine(y) + around.left(), around.width(), uchar(255));
+    }
+    return gray;
+}
+
+std::vector<std::pair<int, int>> inkRuns(const QImage &gray)
+{
+    std::vector<std::pair<int, int>> runs;
+    int start = -1;
+    for (int y = 0; y < gray.height(); ++y) {
+        const uchar *row = gray.constScanLine(y);
+        int histogram[256] = {};
+        for (int x = 0; x < gray.width(); ++x)
+            ++histogram[row[x]];
+        int median = 0;
+        for (int seen = 0; median < 256; ++median) {
+            seen += histogram[median];
+            if (seen * 2 >= gray.width())
+                break;
+        }
+        bool ink = false;
+        for (int v = 0; v < 256 && !ink; ++v)
+            ink = histogram[v] > 0 && std::abs(v - median) >= kInk;
+        if (ink && start < 0)
+            start = y;
+        if (!ink && start >= 0) {
+            runs.emplace_back(start, y);
+            start = -1;
+        }
+    }
+    if (start >= 0)
+        runs.emplace_back(start, gray.height());
+    return runs;
+}
+
+double inkFill(const QImage &gray, std::pair<int, int> rows)
+{
+    const int top = std::clamp(rows.first, 0, gray.height());
+    const int bottom = std::clamp(rows.second, top, gray.height());
+    int left = gray.width(), right = -1;
+    qint64 ink = 0;
+    for (int y = top; y < bottom; ++y) {
+        const uchar *row = gray.constScanLine(y);
+        for (int x = 0; x < gray.width(); ++x) {
+            if (row[x] < 255 - kInk) {
+                ++ink;
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    }
+    if (right < left)
+        return 0.0;
+    return double(ink) / double(qint64(right - left + 1) * (bottom - top));
+}
+
+} // namespace BlockImage

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QImage>
+#include <QRect>
+
+#include <utility>
+#include <vector>
+
+// How one block of text is handed to an engine: cut from the picture with a margin of its own background, turned
+// dark on light and stretched to the full range of grey. The text models read dark text on a light ground best,
+// and Tesseract's binarisation then finds grey hints, dark-theme text and light text on a highlight as it finds
+// black on white.
+namespace BlockImage {
+
+// The level most pixels of `area` have.
+int background(const QImage &gray, const QRect &area);
+
+// `text` with `margin` pixels around it, taken from `gray` as far as `cell` (the part of the picture the block
+// owns) reaches and filled with the block's background beyond it.
+QImage cut(const QImage &gray, const QRect &text, const QRect &cell, int margin);
+
+// `text` with `margin` pixels around it, from the colour picture `rgb` (RGB888) as far as `cell` reaches, as a
+// grey picture of each pixel's distance from the block's ground colour (its most common colour): the ground
+// white, ink dark by its strongest difference in any channel. Yellow text on white, whose brightness is close to
+// the white's, comes out as dark as black text; light text on a dark or coloured ground comes out dark on white.
+QImage groundDistance(const QImage &rgb, const QRect &text, const QRect &cell, int margin);
+
+// Whether the ink of `gray` is lighter than its background (light text on a dark or coloured ground).
+bool lightOnDark(const QImage &gray);
+
+// `gray` dark on light, each run of lines stretched so that its background is at 255 and its darkest ink (a few
+// stray pixels aside) at 0.
+QImage normalised(const QImage &gray);
+
+// `gray` (normalised) without its cursor blocks: rectangles, filled or outlined, standing alone, about as wide as
+// they are tall and at least `unit` * kCursorHeight rows high (a terminal's cursor, focused or not, a block
+// character). Engines read them as a letter, or take the letter beside them for part of them; no letter is one.
+QImage withoutCursorBlocks(QImage gray, int unit);
+inline constexpr int kCursorHeight = 7;
+
+// `gray` (normalised) without its pictures: shapes of ink at least `unit` * kPictureHeight rows high, no more than
+// kPictureAspect times as wide as they are high, whose thickest part spans at least kPictureFill percent of their
+// height (an icon; the strokes of even the boldest letters are far thinner), cleared with all that lies inside
+// their box (the mark drawn in an icon). Engines read an icon as a letter, and one beside two lines makes them
+// one.
+QImage withoutPictures(QImage gray, int unit);
+inline constexpr int kPictureHeight = 20;
+inline constexpr int kPictureAspect = 3;
+inline constexpr int kPictureFill = 40;
+
+// The runs of rows [top, bottom) holding ink (a pixel well apart from its row's most common level), each blank
+// row ending one. For a normalised picture.
+std::vector<std::pair<int, int>> inkRuns(const QImage &gray);
+
+// The share (0..1) of `rows` of `gray` between the leftmost and rightmost ink that is ink: text is mostly ground,
+// a cursor block or a bar is mostly ink.
+double inkFill(const QImage &gray, std::pair<int, int> rows);
+
+// Contrast that counts as ink in a normalised picture.
+inline constexpr int kInk = 110;
+
+} // namespace BlockImage
