@@ -21,6 +21,21 @@ const Reading *find(const std::vector<Reading> &readings, const QString &model)
     return nullptr;
 }
 
+// The share (percent) of the letters of `text` whose script `counts`; `none` without letters.
+template<typename Counts>
+int letterShare(const QString &text, Counts counts, int none)
+{
+    int letters = 0;
+    int own = 0;
+    for (const char32_t c : text.toUcs4()) {
+        if (!QChar::isLetter(c))
+            continue;
+        ++letters;
+        own += counts(QChar::script(c)) ? 1 : 0;
+    }
+    return letters == 0 ? none : own * 100 / letters;
+}
+
 bool sureKorean(const Reading *reading)
 {
     return reading && reading->confidence >= kSureKorean && hangulShare(reading->text) >= kHangulShare;
@@ -125,16 +140,7 @@ QStringList nextModels(const std::optional<Detection> &detection, const std::vec
 
 int hangulShare(const QString &text)
 {
-    int letters = 0;
-    int hangul = 0;
-    for (const char32_t c : text.toUcs4()) {
-        if (!QChar::isLetter(c))
-            continue;
-        ++letters;
-        if (QChar::script(c) == QChar::Script_Hangul)
-            ++hangul;
-    }
-    return letters == 0 ? 0 : hangul * 100 / letters;
+    return letterShare(text, [](QChar::Script s) { return s == QChar::Script_Hangul; }, 0);
 }
 
 int vietnameseLetters(const QString &text)
@@ -199,8 +205,7 @@ int best(const std::vector<Reading> &readings, const std::optional<Detection> &d
 
 int scriptShare(const QString &text, const QString &script)
 {
-    auto counts = [&script](char32_t c) {
-        const QChar::Script s = QChar::script(c);
+    auto counts = [&script](QChar::Script s) {
         if (script == QLatin1String("Latin") || script == QLatin1String("Greek"))
             return s == QChar::Script_Latin || s == QChar::Script_Greek;
         if (isHangul(script))
@@ -218,29 +223,12 @@ int scriptShare(const QString &text, const QString &script)
             return s == QChar::Script_Han || s == QChar::Script_Hiragana || s == QChar::Script_Katakana;
         return true;
     };
-    int letters = 0;
-    int own = 0;
-    for (const char32_t c : text.toUcs4()) {
-        if (!QChar::isLetter(c))
-            continue;
-        ++letters;
-        own += counts(c) ? 1 : 0;
-    }
-    return letters == 0 ? 100 : own * 100 / letters;
+    return letterShare(text, counts, 100);
 }
 
 int latinShare(const QString &text)
 {
-    int letters = 0;
-    int latin = 0;
-    for (const char32_t c : text.toUcs4()) {
-        if (!QChar::isLetter(c))
-            continue;
-        ++letters;
-        if (QChar::script(c) == QChar::Script_Latin)
-            ++latin;
-    }
-    return letters == 0 ? 0 : latin * 100 / letters;
+    return letterShare(text, [](QChar::Script s) { return s == QChar::Script_Latin; }, 0);
 }
 
 bool isLatinModel(const QString &model)

@@ -1,5 +1,7 @@
 #include "platform/x11/AllDesktops.h"
 
+#include "platform/x11/XcbAtoms.h"
+
 #include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
@@ -21,11 +23,7 @@ constexpr quint32 kSourceApplication = 1;
 
 xcb_atom_t atom(xcb_connection_t *connection, const char *name)
 {
-    xcb_intern_atom_reply_t *reply =
-        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, uint16_t(std::strlen(name)), name), nullptr);
-    const xcb_atom_t value = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    std::free(reply);
-    return value;
+    return XcbAtoms::intern(connection, name);
 }
 
 void askWindowManager(xcb_connection_t *connection, xcb_window_t root, xcb_window_t window, xcb_atom_t type,

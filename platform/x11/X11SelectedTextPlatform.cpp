@@ -5,6 +5,7 @@
 #include "platform/shortcuts/KeyCombination.h"
 #include "platform/x11/SyntheticKeys.h"
 #include "platform/x11/X11Windows.h"
+#include "platform/x11/XcbAtoms.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -24,15 +25,6 @@ namespace {
 constexpr quint32 kSymC = 0x63;
 constexpr quint32 kSymControlL = 0xffe3;
 constexpr xcb_keycode_t kControlLPosition = 37;
-
-xcb_atom_t internAtom(xcb_connection_t *c, const char *name)
-{
-    xcb_intern_atom_reply_t *reply =
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, quint16(std::strlen(name)), name), nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    std::free(reply);
-    return atom;
-}
 
 } // namespace
 
@@ -158,8 +150,8 @@ X11SelectedTextPlatform::X11SelectedTextPlatform(QObject *parent) : QObject(pare
     d->connection = connection;
     d->root = X11Windows::rootOf(connection, screen);
     d->clientMask = xcb_get_setup(connection)->resource_id_mask;
-    d->netActiveWindow = internAtom(connection, "_NET_ACTIVE_WINDOW");
-    d->clipboardAtom = internAtom(connection, "CLIPBOARD");
+    d->netActiveWindow = XcbAtoms::intern(connection, "_NET_ACTIVE_WINDOW");
+    d->clipboardAtom = XcbAtoms::intern(connection, "CLIPBOARD");
     d->watchClipboardOwner();
     if (d->xfixesEvent) {
         // The events are also taken as they come, so that none pile up while nobody asks.

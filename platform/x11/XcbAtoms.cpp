@@ -1,0 +1,17 @@
+#include "platform/x11/XcbAtoms.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace XcbAtoms {
+
+xcb_atom_t intern(xcb_connection_t *connection, const char *name)
+{
+    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, uint16_t(std::strlen(name)), name), nullptr);
+    const xcb_atom_t value = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(reply);
+    return value;
+}
+
+} // namespace XcbAtoms
