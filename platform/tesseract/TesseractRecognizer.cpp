@@ -509,27 +509,31 @@ Result<RecognizedText> TesseractRecognizer::route(const QImage &image, std::vect
     QElapsedTimer timer;
     timer.start();
     const QImage gray = image.convertToFormat(QImage::Format_Grayscale8);
-    const int scale = textLineHeight(gray) >= kLargeText ? 1 : recognitionScale(gray.size());
-    const int margin = kBlockMargin * scale;
-    const QImage forReading = enlarged(gray, scale);
-    // Blocks are found by brightness; each is read by its pixels' distance from its own ground colour.
-    QImage colour = image.convertToFormat(QImage::Format_RGB888);
-    if (scale > 1)
-        colour = colour.scaled(colour.size() * scale, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                     .convertToFormat(QImage::Format_RGB888);
-    Layout layout;
-    for (const TextBlocks::Block &found : TextBlocks::find(forReading, scale)) {
-        Block b;
-        // A margin of the block's own surroundings, dark on light by the distance from the block's ground colour,
-        // at full contrast, without cursor blocks and icons.
-        b.image = BlockImage::withoutPictures(
-            BlockImage::withoutCursorBlocks(
-                BlockImage::normalised(BlockImage::groundDistance(colour, found.text, found.cell, margin)), scale),
-            scale);
-        b.inkRuns = BlockImage::inkRuns(b.image);
-        b.gapLines = textRows(b.image);
-        layout.blocks.push_back(std::move(b));
-    }
+    const bool largeText = textLineHeight(gray) >= kLargeText;
+    int scale = largeText ? 1 : recognitionScale(gray.size());
+    int margin = kBlockMargin * scale;
+    // The blocks of the picture enlarged `s` times: found by brightness, each read by its pixels' distance from its
+    // own ground colour, with a margin of its own surroundings, at full contrast, without cursor blocks and icons.
+    auto prepare = [&gray, &image](int s) {
+        const QImage forReading = enlarged(gray, s);
+        QImage colour = image.convertToFormat(QImage::Format_RGB888);
+        if (s > 1)
+            colour = colour.scaled(colour.size() * s, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                         .convertToFormat(QImage::Format_RGB888);
+        Layout prepared;
+        for (const TextBlocks::Block &found : TextBlocks::find(forReading, s)) {
+            Block b;
+            b.image = BlockImage::withoutPictures(
+                BlockImage::withoutCursorBlocks(
+                    BlockImage::normalised(BlockImage::groundDistance(colour, found.text, found.cell, kBlockMargin * s)), s),
+                s);
+            b.inkRuns = BlockImage::inkRuns(b.image);
+            b.gapLines = textRows(b.image);
+            prepared.blocks.push_back(std::move(b));
+        }
+        return prepared;
+    };
+    Layout layout = prepare(scale);
     if (layout.blocks.empty())
         return RecognizedText{}; // nothing but uniform areas
 
@@ -577,15 +581,20 @@ Result<RecognizedText> TesseractRecognizer::route(const QImage &image, std::vect
     };
     bool layoutFound = true; // false when the layout engine could not start: the gaps alone cut then
     bool anyLayoutLine = false;
-    for (size_t i = 0; i < layout.blocks.size(); ++i) {
-        std::optional<std::vector<std::pair<int, int>>> lines = analysing[i].get();
-        layoutFound = layoutFound && lines.has_value();
-        Block &block = layout.blocks[i];
-        if (lines)
-            block.layoutLines = std::move(*lines);
-        block.lines = LineBands::textLines(block.layoutLines, block.inkRuns);
-        anyLayoutLine = anyLayoutLine || !block.layoutLines.empty();
-    }
+    auto takeLayout = [&] {
+        layoutFound = true;
+        anyLayoutLine = false;
+        for (size_t i = 0; i < layout.blocks.size(); ++i) {
+            std::optional<std::vector<std::pair<int, int>>> lines = analysing[i].get();
+            layoutFound = layoutFound && lines.has_value();
+            Block &block = layout.blocks[i];
+            if (lines)
+                block.layoutLines = std::move(*lines);
+            block.lines = LineBands::textLines(block.layoutLines, block.inkRuns);
+            anyLayoutLine = anyLayoutLine || !block.layoutLines.empty();
+        }
+    };
+    takeLayout();
     qCDebug(lcOcr) << "layout of" << layout.blocks.size() << "blocks after" << timer.elapsed() << "ms";
 
     std::vector<Reading> readings;
@@ -651,6 +660,21 @@ Result<RecognizedText> TesseractRecognizer::route(const QImage &image, std::vect
         detection = RouteChoice::Detection{detected.script, detected.scriptConfidence};
     qCDebug(lcOcr) << "script" << (detected.ok ? detected.script : QStringLiteral("not found"))
                    << detected.scriptConfidence << "after" << timer.elapsed() << "ms";
+    // Large text of another script than Latin (Hangul, Han, ...) reads better enlarged, as small text does.
+    const bool latinScript = detection && RouteChoice::modelsForScript(detection->script).contains(kLatinModel);
+    if (largeText && detection && !latinScript && recognitionScale(gray.size()) > 1) {
+        dropSpeculative();
+        scale = recognitionScale(gray.size());
+        margin = kBlockMargin * scale;
+        Layout enlargedLayout = prepare(scale);
+        if (!enlargedLayout.blocks.empty()) {
+            layout = std::move(enlargedLayout);
+            analysing.clear();
+            for (const Block &block : layout.blocks)
+                analysing.push_back(m_engines.engine(kLayoutEngine).analyseLayout(block.image));
+            takeLayout();
+        }
+    }
     const QStringList first = RouteChoice::earlyKept(detection);
     std::vector<Pending> early;
     for (const QString &model : first) {
