@@ -18,9 +18,11 @@ PACKAGES=(
   # secret store
   libsecret-1-dev libsecret-tools gnome-keyring dbus-daemon
   # X11
-  libx11-dev libxtst-dev libxi-dev libxcb1-dev libxcb-xinput-dev libxcb-keysyms1-dev libxcb-xtest0-dev libxcb-shape0-dev libfontconfig-dev
+  libx11-dev libxtst-dev libxi-dev libxcb1-dev libxcb-xinput-dev libxcb-keysyms1-dev libxcb-xtest0-dev libxcb-shape0-dev libxcb-xfixes0-dev libfontconfig-dev
   # private desktop session for tests
   xvfb x11-utils xdotool xclip trayer imagemagick xcompmgr sqlite3 tzdata
+  # GLib's own launcher, which the autostart tests start the entry's program with
+  libglib2.0-bin
   # real programs photographed by the screen-text benchmark (xterm and its default bitmap font)
   xterm xfonts-base
   # fonts for rendering test fixtures
