@@ -24,6 +24,21 @@ Histogram histogramOf(const QImage &gray, const QRect &area)
     return histogram;
 }
 
+// The median level of a row of `width` pixels.
+int rowMedian(const uchar *row, int width)
+{
+    int histogram[256] = {};
+    for (int x = 0; x < width; ++x)
+        ++histogram[row[x]];
+    int median = 0;
+    for (int seen = 0; median < 255; ++median) {
+        seen += histogram[median];
+        if (seen * 2 >= width)
+            break;
+    }
+    return median;
+}
+
 int modeOf(const Histogram &histogram)
 {
     return int(std::max_element(histogram.begin(), histogram.end()) - histogram.begin());
@@ -122,19 +137,8 @@ QImage normalised(const QImage &gray)
     const int height = image.height();
     const int width = image.width();
     std::vector<int> medians(size_t(height), 255);
-    for (int y = 0; y < height; ++y) {
-        const uchar *row = image.constScanLine(y);
-        int histogram[256] = {};
-        for (int x = 0; x < width; ++x)
-            ++histogram[row[x]];
-        int median = 0;
-        for (int seen = 0; median < 255; ++median) {
-            seen += histogram[median];
-            if (seen * 2 >= width)
-                break;
-        }
-        medians[size_t(y)] = median;
-    }
+    for (int y = 0; y < height; ++y)
+        medians[size_t(y)] = rowMedian(image.constScanLine(y), width);
     std::vector<int> inkRows(size_t(width), 0);
     for (int y = 0; y < height; ++y) {
         const uchar *row = image.constScanLine(y);
@@ -347,18 +351,9 @@ std::vector<std::pair<int, int>> inkRuns(const QImage &gray)
     int start = -1;
     for (int y = 0; y < gray.height(); ++y) {
         const uchar *row = gray.constScanLine(y);
-        int histogram[256] = {};
-        for (int x = 0; x < gray.width(); ++x)
-            ++histogram[row[x]];
-        int median = 0;
-        for (int seen = 0; median < 256; ++median) {
-            seen += histogram[median];
-            if (seen * 2 >= gray.width())
-                break;
-        }
-        bool ink = false;
-        for (int v = 0; v < 256 && !ink; ++v)
-            ink = histogram[v] > 0 && std::abs(v - median) >= kInk;
+        const int median = rowMedian(row, gray.width());
+        const auto [lowest, highest] = std::minmax_element(row, row + gray.width());
+        const bool ink = gray.width() > 0 && (median - int(*lowest) >= kInk || int(*highest) - median >= kInk);
         if (ink && start < 0)
             start = y;
         if (!ink && start >= 0) {

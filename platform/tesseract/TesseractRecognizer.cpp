@@ -202,19 +202,7 @@ int TesseractRecognizer::textLineHeight(const QImage &gray)
     const int threshold = TextBlocks::inkThreshold(gray, gray.rect());
     if (threshold > 255)
         return 0;
-    const std::vector<bool> uniform = TextBlocks::uniformRows(gray, gray.rect(), threshold);
-    std::vector<int> heights;
-    for (size_t y = 0; y < uniform.size();) {
-        if (uniform[y]) {
-            ++y;
-            continue;
-        }
-        size_t end = y;
-        while (end < uniform.size() && !uniform[end])
-            ++end;
-        heights.push_back(int(end - y));
-        y = end;
-    }
+    std::vector<int> heights = TextBlocks::inkRunHeights(TextBlocks::uniformRows(gray, gray.rect(), threshold));
     // One run may be an icon beside lines, or a single line: no measure of the text.
     if (heights.size() < 2)
         return 0;

@@ -35,17 +35,7 @@ std::optional<Gap> widestInnerRun(const std::vector<bool> &flags)
 // The median height of the runs of non-uniform rows: the height of a text line, when the area holds lines.
 int medianLineHeight(const std::vector<bool> &uniform)
 {
-    std::vector<int> heights;
-    int start = -1;
-    for (int i = 0; i <= int(uniform.size()); ++i) {
-        const bool ink = i < int(uniform.size()) && !uniform[size_t(i)];
-        if (ink && start < 0)
-            start = i;
-        if (!ink && start >= 0) {
-            heights.push_back(i - start);
-            start = -1;
-        }
-    }
+    std::vector<int> heights = TextBlocks::inkRunHeights(uniform);
     if (heights.empty())
         return 0;
     std::nth_element(heights.begin(), heights.begin() + long(heights.size() / 2), heights.end());
@@ -109,6 +99,22 @@ void cut(const QImage &gray, const QRect &cell, int unit, int depth, std::vector
 }
 
 } // namespace
+
+std::vector<int> TextBlocks::inkRunHeights(const std::vector<bool> &uniform)
+{
+    std::vector<int> heights;
+    int start = -1;
+    for (int i = 0; i <= int(uniform.size()); ++i) {
+        const bool ink = i < int(uniform.size()) && !uniform[size_t(i)];
+        if (ink && start < 0)
+            start = i;
+        if (!ink && start >= 0) {
+            heights.push_back(i - start);
+            start = -1;
+        }
+    }
+    return heights;
+}
 
 int TextBlocks::contrast(const QImage &gray, const QRect &area)
 {

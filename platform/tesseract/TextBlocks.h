@@ -32,6 +32,8 @@ public:
     // Rows of `area` whose pixels all lie within less than `threshold` of each other (no ink, no edge).
     static std::vector<bool> uniformRows(const QImage &gray, const QRect &area, int threshold);
     static std::vector<bool> uniformColumns(const QImage &gray, const QRect &area, int threshold);
+    // The heights of the runs of rows that are not `uniform`, top to bottom.
+    static std::vector<int> inkRunHeights(const std::vector<bool> &uniform);
 
     // Below this contrast an area holds nothing to read (a faint border, a gradient).
     static constexpr int kFaintestText = 24;
