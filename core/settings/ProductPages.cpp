@@ -64,7 +64,7 @@ QUrl supportMail()
 
 std::optional<QUrl> helpPage(const char *key)
 {
-    const QString value = Preferences::text(QLatin1String(key)).value_or(QString()).trimmed();
+    const QString value = settingOr(key, QString());
     const QUrl url(value, QUrl::StrictMode);
     if (value.isEmpty() || !OutsideAddress::isAllowed(url))
         return std::nullopt;

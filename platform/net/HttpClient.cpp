@@ -33,6 +33,22 @@ int defaultPort(const QUrl &url)
 
 } // namespace
 
+bool HttpClient::isRedirectStatus(int status)
+{
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+// Qt drops the declared length of a body it decompresses, so a length still present counts the body's own bytes.
+// (A connection that closes early can reach Qt's end of the answer without an error, depending on when the close
+// is seen.)
+bool HttpClient::endedBeforeDeclaredLength(QNetworkReply *reply, const QByteArray &method, int status, qint64 received)
+{
+    if (method == "HEAD" || status < 200 || status == 204 || status == 304)
+        return false;
+    const QVariant declared = reply->header(QNetworkRequest::ContentLengthHeader);
+    return declared.isValid() && received < declared.toLongLong();
+}
+
 bool HttpClient::isSameOrigin(const QUrl &a, const QUrl &b)
 {
     return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0
@@ -53,11 +69,6 @@ struct ReplyFate {
     QByteArray body;
 };
 
-bool isRedirectStatus(int status)
-{
-    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
-}
-
 // A 307 or 308 repeats the request as it was; the others are followed with a GET without a body.
 bool keepsMethod(int status)
 {
@@ -68,17 +79,6 @@ bool keepsMethod(int status)
 // connection only as fast as it is taken here, so the memory one request holds stays near its size bound even
 // when this thread is busy and the server sends without end.
 constexpr qint64 kReadBufferBytes = 64 * 1024;
-
-// Whether the answer's body ended before the length its header declared. Qt drops the declared length of a body
-// it decompresses, so a length still present counts the body's own bytes. (A connection that closes early can
-// reach Qt's end of the answer without an error, depending on when the close is seen.)
-bool endedBeforeDeclaredLength(QNetworkReply *reply, const QByteArray &method, int status, qint64 received)
-{
-    if (method == "HEAD" || status < 200 || status == 204 || status == 304)
-        return false;
-    const QVariant declared = reply->header(QNetworkRequest::ContentLengthHeader);
-    return declared.isValid() && received < declared.toLongLong();
-}
 
 // Qt reports an answer's 4xx and 5xx statuses as errors of these kinds; every other error means the answer did
 // not arrive whole, even when its status line did.

@@ -7,6 +7,8 @@
 #include <QDeadlineTimer>
 #include <QObject>
 
+class QNetworkReply;
+
 class QNetworkAccessManager;
 
 // The program's one way onto the network, over one QNetworkAccessManager, on the GUI thread.
@@ -34,6 +36,11 @@ public:
     // Whether two addresses share scheme, host and port (the port a scheme implies counts as given).
     static bool isSameOrigin(const QUrl &a, const QUrl &b);
     static bool hasControlCharacter(const QByteArray &value);
+    // Whether `status` sends the request on to the answer's Location.
+    static bool isRedirectStatus(int status);
+    // Whether the body of `reply` (`received` bytes, for a request of `method`) ended before the length its header
+    // declared.
+    static bool endedBeforeDeclaredLength(QNetworkReply *reply, const QByteArray &method, int status, qint64 received);
 
     static QString timedOutText();
     static QString tooLargeText(qint64 maxBodyBytes);

@@ -35,11 +35,6 @@ bool isSuccess(int status)
     return status >= 200 && status <= 299;
 }
 
-bool isRedirect(int status)
-{
-    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
-}
-
 // "30 seconds", "1 minute", "0.2 seconds".
 QString durationText(int ms)
 {
@@ -169,7 +164,7 @@ void fetch(const std::shared_ptr<Transfer> &transfer, const QUrl &url, int redir
             QUrl location = reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
             if (location.isEmpty())
                 location = reply->header(QNetworkRequest::LocationHeader).toUrl();
-            if (isRedirect(status) && !location.isEmpty()) {
+            if (HttpClient::isRedirectStatus(status) && !location.isEmpty()) {
                 const QUrl target = url.resolved(location);
                 if (!HttpClient::isSameOrigin(transfer->origin, target)) {
                     qCWarning(lcNetwork) << "Refused a download redirect from" << url.host() << "to another origin";
@@ -192,10 +187,8 @@ void fetch(const std::shared_ptr<Transfer> &transfer, const QUrl &url, int redir
             transfer->fail(networkError(status > 0 ? HttpClient::brokenOffText() : reply->errorString(), reply->error()));
             return;
         }
-        // A connection that closes early can end Qt's answer without an error: the declared length decides. (Qt
-        // drops the declared length of a body it decompresses.)
-        const QVariant declared = reply->header(QNetworkRequest::ContentLengthHeader);
-        if (declared.isValid() && step->received < declared.toLongLong()) {
+        // A connection that closes early can end Qt's answer without an error: the declared length decides.
+        if (HttpClient::endedBeforeDeclaredLength(reply, "GET", status, step->received)) {
             transfer->fail(networkError(HttpClient::brokenOffText(), QNetworkReply::RemoteHostClosedError));
             return;
         }
