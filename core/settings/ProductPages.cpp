@@ -62,6 +62,11 @@ QUrl supportMail()
     return OutsideAddress::mailAddress(supportEmail());
 }
 
+bool openHelpPage(const char *key)
+{
+    return OutsideAddress::open(Preferences::text(QLatin1String(key)).value_or(QString()));
+}
+
 std::optional<QUrl> helpPage(const char *key)
 {
     const QString value = settingOr(key, QString());

@@ -36,5 +36,8 @@ QUrl supportMail();
 // The help page stored under `key` (one of the two above), when it is an address OutsideAddress opens; else none,
 // and the button that would open it is not shown.
 std::optional<QUrl> helpPage(const char *key);
+// Opens what the setting `key` holds now, through OutsideAddress (which opens only https and mail addresses and
+// logs what it refuses); whether it was handed to the desktop.
+bool openHelpPage(const char *key);
 
 } // namespace ProductPages

@@ -27,6 +27,16 @@ QString languagePackMissingMessage(const QString &languageName)
                      languageName + QStringLiteral(" 언어팩이 설치되지 않았습니다.\n지금 다운로드할까요?"));
 }
 
+QString languagePackDownloadHint()
+{
+    return localized(QStringLiteral("If an authentication window asks for your password, enter it to install the "
+                                     "package.\nIt may look frozen, but the download is in progress.\nThis can take a "
+                                     "few minutes depending on your network."),
+                     QStringLiteral("인증 창에서 암호를 물으면 입력해 패키지 설치를 허용해주세요.\n화면이 멈춘 것처럼 "
+                                     "보일 수 있지만 정상적으로 진행 중입니다.\n네트워크 환경에 따라 몇 분 정도 걸릴 수 "
+                                     "있습니다."));
+}
+
 QString minutesAgoText(qint64 minutes)
 {
     const QString count = QString::number(minutes);

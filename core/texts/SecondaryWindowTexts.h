@@ -12,6 +12,8 @@ QString removeFontConfirmMessage(const QString &fontName);
 // `sizeText` as the settings window formats it ("2.4MB").
 QString downloadFontConfirmMessage(const QString &fontName, const QString &sizeText);
 QString languagePackMissingMessage(const QString &languageName);
+// Under a language pack's download progress: what the package installer may ask, and that it takes a while.
+QString languagePackDownloadHint();
 QString minutesAgoText(qint64 minutes);
 
 // "Just now" under a minute (and for a date after `now`), "<n> min ago" under an hour, then "Today <time>",

@@ -21,11 +21,6 @@ constexpr quint32 kAllDesktops = 0xFFFFFFFF;
 constexpr quint32 kStateAdd = 1;
 constexpr quint32 kSourceApplication = 1;
 
-xcb_atom_t atom(xcb_connection_t *connection, const char *name)
-{
-    return XcbAtoms::intern(connection, name);
-}
-
 void askWindowManager(xcb_connection_t *connection, xcb_window_t root, xcb_window_t window, xcb_atom_t type,
                       const quint32 (&data)[5])
 {
@@ -67,9 +62,9 @@ void AllDesktops::join(QWidget *window)
     if (!connection)
         return;
     const xcb_window_t id = xcb_window_t(window->winId());
-    const xcb_atom_t netWmDesktop = atom(connection, "_NET_WM_DESKTOP");
-    const xcb_atom_t netWmState = atom(connection, "_NET_WM_STATE");
-    const xcb_atom_t sticky = atom(connection, "_NET_WM_STATE_STICKY");
+    const xcb_atom_t netWmDesktop = XcbAtoms::intern(connection, "_NET_WM_DESKTOP");
+    const xcb_atom_t netWmState = XcbAtoms::intern(connection, "_NET_WM_STATE");
+    const xcb_atom_t sticky = XcbAtoms::intern(connection, "_NET_WM_STATE_STICKY");
     if (netWmDesktop == XCB_ATOM_NONE || netWmState == XCB_ATOM_NONE || sticky == XCB_ATOM_NONE)
         return;
 

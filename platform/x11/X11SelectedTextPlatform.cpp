@@ -268,8 +268,9 @@ ClipboardMark X11SelectedTextPlatform::markClipboard(quint32 pressTime)
 {
     ClipboardMark mark;
     mark.notices = m_changes;
-    mark.owner = d->connection ? d->ownerOf(d->clipboardAtom) : 0;
     mark.pressTime = d->xfixesEvent ? pressTime : 0;
+    // The owner is compared only when no press time says which copy is awaited (a round trip to the server).
+    mark.owner = d->connection && !mark.pressTime ? d->ownerOf(d->clipboardAtom) : 0;
     // The copy of the press may have come before the press reached this program.
     mark.copiedAtMark = mark.pressTime && clipboardTakenSince(mark.pressTime);
     return mark;

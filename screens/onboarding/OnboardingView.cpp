@@ -7,9 +7,7 @@
 #include "core/settings/UiLanguage.h"
 #include "core/texts/SecondaryWindowTexts.h"
 #include "platform/icons/SymbolIcon.h"
-#include "platform/links/OutsideAddress.h"
 #include "platform/log/Log.h"
-#include "platform/preferences/Preferences.h"
 #include "platform/shortcuts/GlobalShortcuts.h"
 #include "screens/onboarding/OnboardingRules.h"
 #include "screens/onboarding/OnboardingStepDots.h"
@@ -478,14 +476,7 @@ QWidget *OnboardingView::buildStatusArea(QWidget *parent)
     progressRow->addWidget(m_elapsedTime);
     progressRow->addStretch();
     downloading->addLayout(progressRow);
-    downloading->addWidget(wrappedLabel(
-        localized(QStringLiteral("If an authentication window asks for your password, enter it to install the "
-                                 "package.\nIt may look frozen, but the download is in progress.\nThis can take a "
-                                 "few minutes depending on your network."),
-                  QStringLiteral("인증 창에서 암호를 물으면 입력해 패키지 설치를 허용해주세요.\n화면이 멈춘 것처럼 "
-                                 "보일 수 있지만 정상적으로 진행 중입니다.\n네트워크 환경에 따라 몇 분 정도 걸릴 수 "
-                                 "있습니다.")),
-        kCaption, Level::Tertiary, m_downloading));
+    downloading->addWidget(wrappedLabel(languagePackDownloadHint(), kCaption, Level::Tertiary, m_downloading));
     layout->addWidget(m_downloading);
 
     m_installed = symbolAndText(QStringLiteral("checkmark.circle.fill"),
@@ -614,7 +605,7 @@ void OnboardingView::selectTargetLanguage(const QString &code)
 void OnboardingView::openScreenRecordingPaneFromWizard()
 {
     // What the setting holds at the click, through the one door every outside address takes.
-    OutsideAddress::open(Preferences::text(QLatin1String(ProductPages::kScreenCaptureHelpKey)).value_or(QString()));
+    ProductPages::openHelpPage(ProductPages::kScreenCaptureHelpKey);
 }
 
 void OnboardingView::startLanguagePackDownload()

@@ -101,6 +101,7 @@ EngineSection::EngineSection(const SettingsServices &services, SettingsState &st
         if (m_keyRow && m_keyRow->regionField() && m_keyRow->regionField()->text() != m_state.azureRegionInput())
             m_keyRow->regionField()->setText(m_state.azureRegionInput());
     });
+    m_installedLanguages = installedLanguageCount();
     refreshPicker();
     rebuildKeyRow();
 }
@@ -144,7 +145,8 @@ void EngineSection::showEvent(QShowEvent *event)
 {
     QGroupBox::showEvent(event);
     // A pack may have been installed while the section was away.
-    m_caption->setText(engineCaption(m_services.settings->translationProviderName(), installedLanguageCount()));
+    m_installedLanguages = installedLanguageCount();
+    m_caption->setText(engineCaption(m_services.settings->translationProviderName(), m_installedLanguages));
     // Shown anew: what it shows now is the value its observer compares with.
     m_shownEngine = m_services.settings->translationProviderName();
 }
@@ -179,7 +181,7 @@ void EngineSection::refreshPicker()
     }
     const QString name = settings->translationProviderName();
     m_enginePicker->setCurrentIndex(m_enginePicker->findData(name)); // -1 for a name that is none of the four
-    m_caption->setText(engineCaption(name, installedLanguageCount()));
+    m_caption->setText(engineCaption(name, m_installedLanguages));
 }
 
 void EngineSection::rebuildKeyRow()

@@ -53,6 +53,8 @@ private:
     SettingsState &m_state;
     QComboBox *m_enginePicker = nullptr;
     QLabel *m_caption = nullptr;
+    // The languages the installed packs cover, counted when the section is made and each time it is shown.
+    int m_installedLanguages = 0;
     QVBoxLayout *m_keyRowHolder = nullptr;
     QPointer<APIKeySection> m_keyRow;
     QString m_keyRowEngine;

@@ -2,8 +2,6 @@
 
 #include "core/settings/ProductPages.h"
 #include "core/settings/UiLanguage.h"
-#include "platform/links/OutsideAddress.h"
-#include "platform/preferences/Preferences.h"
 #include "shell/permissions/PermissionPanel.h"
 #include "shell/permissions/PermissionRequestView.h"
 
@@ -21,12 +19,6 @@ struct PanelTexts {
     QString description;
     QString icon;
 };
-
-// Read again at the click: what the setting holds then is opened, if OutsideAddress allows it.
-void openAddress(const char *key)
-{
-    OutsideAddress::open(Preferences::text(QLatin1String(key)).value_or(QString()));
-}
 
 void closeSlot(QPointer<PermissionPanel> &slot)
 {
@@ -92,12 +84,12 @@ void showScreenRecordingPermissionPanel()
 
 void openAccessibilityPrivacyPane()
 {
-    openAddress(kAccessibilitySettingsKey);
+    ProductPages::openHelpPage(kAccessibilitySettingsKey);
 }
 
 void openScreenRecordingPrivacyPane()
 {
-    openAddress(kScreenRecordingSettingsKey);
+    ProductPages::openHelpPage(kScreenRecordingSettingsKey);
 }
 
 PermissionPanel *accessibilityPermissionPanel()
