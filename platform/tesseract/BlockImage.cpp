@@ -145,52 +145,165 @@ QImage normalised(const QImage &gray)
         for (int x = 0; x < width; ++x)
             inkRows[size_t(x)] += medians[size_t(y)] - int(row[x]) >= threshold ? 1 : 0;
     }
-    std::vector<bool> ink(size_t(height), false);
-    for (int y = 0; y < height; ++y) {
-        const uchar *row = image.constScanLine(y);
-        for (int x = 0; x < width && !ink[size_t(y)]; ++x)
-            ink[size_t(y)] = medians[size_t(y)] - int(row[x]) >= threshold && inkRows[size_t(x)] * 10 < height * 9;
+    // Rows [from, to) holding ink at `level` apart from their median.
+    auto inkRowsAt = [&](int from, int to, int level) {
+        std::vector<std::pair<int, int>> found;
+        for (int y = from; y < to; ++y) {
+            const uchar *row = image.constScanLine(y);
+            bool ink = false;
+            for (int x = 0; x < width && !ink; ++x)
+                ink = medians[size_t(y)] - int(row[x]) >= level && inkRows[size_t(x)] * 10 < height * 9;
+            if (!ink)
+                continue;
+            if (!found.empty() && found.back().second == y)
+                found.back().second = y + 1;
+            else
+                found.emplace_back(y, y + 1);
+        }
+        return found;
+    };
+    struct Run {
+        int top, bottom; // rows [top, bottom)
+        int threshold;   // the contrast that counts as its ink
+    };
+    std::vector<Run> runs;
+    for (const auto &[top, bottom] : inkRowsAt(0, height, threshold))
+        runs.push_back({top, bottom, threshold});
+    // Between the runs, text far lighter than the block's darkest (a disabled item among enabled ones) is a run of
+    // its own, found at the contrast of its own gap; one at least half as tall as the block's lines, so that a
+    // frame's edge or a ring's rim is not taken for a line.
+    if (!runs.empty()) {
+        std::vector<int> heights;
+        for (const Run &run : runs)
+            heights.push_back(run.bottom - run.top);
+        std::nth_element(heights.begin(), heights.begin() + long(heights.size() / 2), heights.end());
+        const int shortest = std::max(4, heights[heights.size() / 2] / 2);
+        std::vector<Run> faint;
+        for (size_t i = 0; i <= runs.size(); ++i) {
+            const int from = i == 0 ? 0 : runs[i - 1].bottom;
+            const int to = i == runs.size() ? height : runs[i].top;
+            if (to - from < shortest)
+                continue;
+            const int level = TextBlocks::inkThreshold(image, QRect(0, from, width, to - from));
+            if (level >= threshold)
+                continue;
+            for (const auto &[top, bottom] : inkRowsAt(from, to, level))
+                if (bottom - top >= shortest && top > from && bottom < to)
+                    faint.push_back({top, bottom, level});
+        }
+        runs.insert(runs.end(), faint.begin(), faint.end());
+        std::sort(runs.begin(), runs.end(), [](const Run &a, const Run &b) { return a.top < b.top; });
     }
     // Each run of ink rows, up to the middle of the gaps around it, is stretched on its own: its ground to white,
     // its darkest ink to black, so that a grey hint under a black heading comes out as black as the heading.
-    std::vector<std::pair<int, int>> runs;
-    for (int y = 0; y < height; ++y) {
-        if (!ink[size_t(y)])
-            continue;
-        int end = y;
-        while (end < height && ink[size_t(end)])
-            ++end;
-        runs.emplace_back(y, end);
-        y = end;
-    }
-    for (size_t i = 0; i < runs.size(); ++i) {
-        const int top = i == 0 ? 0 : (runs[i - 1].second + runs[i].first) / 2;
-        const int bottom = i + 1 == runs.size() ? height : (runs[i].second + runs[i + 1].first) / 2;
-        const QRect segment(0, top, image.width(), bottom - top);
-        const Histogram histogram = histogramOf(image, segment);
-        const int ground = modeOf(histogram);
+    // The level below which a few of the ink pixels of `histogram` lie (a stray dark pixel does not set it); the
+    // ground when nothing is ink.
+    auto darkestOf = [](const Histogram &histogram, int ground, int level) {
         qint64 inkPixels = 0;
-        for (int v = 0; v <= ground - threshold; ++v)
+        for (int v = 0; v <= ground - level; ++v)
             inkPixels += histogram[size_t(v)];
         if (inkPixels == 0)
-            continue;
-        // The darkest ink: the level below which a few of the ink pixels lie (a stray dark pixel does not set it).
+            return ground;
         int darkest = 0;
         for (qint64 seen = 0; darkest < ground; ++darkest) {
             seen += histogram[size_t(darkest)];
             if (seen * 20 >= inkPixels)
                 break;
         }
-        if (darkest == 0 && ground == 255)
-            continue; // black on white already
+        return darkest;
+    };
+    auto stretch = [&](const QRect &segment, int level) {
+        const Histogram histogram = histogramOf(image, segment);
+        const int ground = modeOf(histogram);
+        const int darkest = darkestOf(histogram, ground, level);
+        if (darkest == ground || (darkest == 0 && ground == 255))
+            return; // no ink, or black on white already
         std::array<uchar, 256> map{};
         for (int v = 0; v < 256; ++v)
             map[size_t(v)] = uchar(std::clamp((v - darkest) * 255 / std::max(1, ground - darkest), 0, 255));
-        for (int y = top; y < bottom; ++y) {
+        for (int y = segment.top(); y < segment.top() + segment.height(); ++y) {
             uchar *row = image.scanLine(y);
-            for (int x = 0; x < image.width(); ++x)
+            for (int x = segment.left(); x < segment.left() + segment.width(); ++x)
                 row[x] = map[row[x]];
         }
+    };
+    // A run is cut further where words far apart differ much in darkness (a grey placeholder beside a black
+    // label, a dim word among bright ones in a terminal), so that each part is stretched on its own.
+    std::vector<bool> inkColumn(size_t(width), false);
+    for (size_t i = 0; i < runs.size(); ++i) {
+        const int top = i == 0 ? 0 : (runs[i - 1].bottom + runs[i].top) / 2;
+        const int bottom = i + 1 == runs.size() ? height : (runs[i].bottom + runs[i + 1].top) / 2;
+        const int runTop = runs[i].top, runBottom = runs[i].bottom, level = runs[i].threshold;
+        std::fill(inkColumn.begin(), inkColumn.end(), false);
+        for (int y = runTop; y < runBottom; ++y) {
+            const uchar *row = image.constScanLine(y);
+            for (int x = 0; x < width; ++x)
+                if (medians[size_t(y)] - int(row[x]) >= level)
+                    inkColumn[size_t(x)] = true;
+        }
+        // The words of the run, grouped where they are closer than a third of the line's height.
+        struct Piece {
+            int left, right; // ink columns [left, right)
+            int darkest;
+        };
+        std::vector<Piece> pieces;
+        const int wideGap = std::max(2, (runBottom - runTop) * 3 / 10);
+        for (int x = 0; x < width; ++x) {
+            if (!inkColumn[size_t(x)])
+                continue;
+            int end = x + 1;
+            for (int last = x; end < width && end - last <= wideGap; ++end)
+                if (inkColumn[size_t(end)])
+                    last = end;
+            while (end > x + 1 && !inkColumn[size_t(end - 1)])
+                --end;
+            const Histogram histogram = histogramOf(image, QRect(x, runTop, end - x, runBottom - runTop));
+            pieces.push_back({x, end, darkestOf(histogram, modeOf(histogram), level)});
+            x = end;
+        }
+        // Neighbouring pieces of about the same darkness stay together. A group narrower than a few letters and
+        // lighter than a group beside it (an icon's outline, a frame's side, a lone mark) goes with the darker
+        // one: stretched on its own it would come out as black as text.
+        std::vector<std::pair<size_t, size_t>> groups; // pieces [first, last]
+        for (size_t p = 0; p < pieces.size(); ++p) {
+            if (!groups.empty() && std::abs(pieces[p].darkest - pieces[groups.back().first].darkest) <= kSameInk)
+                groups.back().second = p;
+            else
+                groups.emplace_back(p, p);
+        }
+        const int fewLetters = 2 * (runBottom - runTop);
+        auto darkestOfGroup = [&](const std::pair<size_t, size_t> &g) {
+            int d = 255;
+            for (size_t p = g.first; p <= g.second; ++p)
+                d = std::min(d, pieces[p].darkest);
+            return d;
+        };
+        for (size_t g = 0; g < groups.size() && groups.size() > 1;) {
+            const bool narrow = pieces[groups[g].second].right - pieces[groups[g].first].left < fewLetters;
+            const int own = darkestOfGroup(groups[g]);
+            const int before = g > 0 ? darkestOfGroup(groups[g - 1]) : 256;
+            const int after = g + 1 < groups.size() ? darkestOfGroup(groups[g + 1]) : 256;
+            if (!narrow || own <= std::min(before, after)) {
+                ++g;
+                continue;
+            }
+            if (before <= after)
+                groups[g - 1].second = groups[g].second;
+            else
+                groups[g + 1].first = groups[g].first;
+            groups.erase(groups.begin() + long(g));
+            g = g > 0 ? g - 1 : 0;
+        }
+        int left = 0;
+        for (size_t g = 0; g < groups.size(); ++g) {
+            const int right = g + 1 < groups.size()
+                                  ? (pieces[groups[g].second].right + pieces[groups[g + 1].first].left) / 2
+                                  : width;
+            stretch(QRect(left, top, right - left, bottom - top), level);
+            left = right;
+        }
+        if (groups.empty())
+            stretch(QRect(0, top, width, bottom - top), level);
     }
     return image;
 }
@@ -341,6 +454,81 @@ QImage withoutPictures(QImage gray, int unit)
         const QRect around = r.adjusted(-1, -1, 1, 1).intersected(gray.rect());
         for (int y = around.top(); y < around.top() + around.height(); ++y)
             std::fill_n(gray.scanLine(y) + around.left(), around.width(), uchar(255));
+    }
+    return gray;
+}
+
+QImage withoutRules(QImage gray, int unit)
+{
+    unit = std::max(1, unit);
+    const int width = gray.width();
+    const int height = gray.height();
+    const int thickest = kRuleThickness * unit;
+    const int step = TextBlocks::kFaintestEdge; // how much lighter the ground on both sides must be
+    auto at = [&gray](int x, int y) { return int(gray.constScanLine(y)[x]); };
+    // Whether (x, y) lies on a thin line across the direction (dx, dy): lighter pixels on both sides of it, the
+    // line between them at most `thickest` (and its anti-aliased edges) thick. The level of the lighter side is
+    // what the pixel becomes.
+    auto ridge = [&](int x, int y, int dx, int dy, int &ground) {
+        const int v = at(x, y);
+        if (v > 255 - step)
+            return false;
+        for (int before = 1; before <= thickest + 1; ++before) {
+            const int bx = x - before * dx, by = y - before * dy;
+            if (bx < 0 || by < 0)
+                return false;
+            if (at(bx, by) < v + step)
+                continue;
+            for (int after = 1; before + after <= thickest + 2; ++after) {
+                const int ax = x + after * dx, ay = y + after * dy;
+                if (ax >= width || ay >= height)
+                    return false;
+                if (at(ax, ay) >= v + step) {
+                    ground = std::max(at(bx, by), at(ax, ay));
+                    return true;
+                }
+            }
+            return false;
+        }
+        return false;
+    };
+    std::vector<int> replacement(size_t(width) * size_t(height), -1);
+    std::vector<int> levels;
+    // A rule is a long run of such pixels: where a letter's stroke crosses it (or a row of dashes, bridged by the
+    // smoothing of an enlarged picture, meets a letter), the ink is no thin line and the run ends.
+    auto scan = [&](int lines, int length, int minimum, auto pixel, int dx, int dy) {
+        for (int line = 0; line < lines; ++line) {
+            int start = 0;
+            levels.clear();
+            for (int i = 0; i <= length; ++i) {
+                int ground = 0;
+                const auto [x, y] = pixel(line, std::min(i, length - 1));
+                if (i < length && ridge(x, y, dx, dy, ground)) {
+                    levels.push_back(ground);
+                    continue;
+                }
+                if (i - start >= minimum) {
+                    for (int j = start; j < i; ++j) {
+                        const auto [rx, ry] = pixel(line, j);
+                        replacement[size_t(ry) * size_t(width) + size_t(rx)] = levels[size_t(j - start)];
+                    }
+                }
+                start = i + 1;
+                levels.clear();
+            }
+        }
+    };
+    if (width == 0 || height == 0)
+        return gray;
+    scan(height, width, kRuleLength * unit, [](int line, int i) { return std::pair{i, line}; }, 0, 1);
+    scan(width, height, 2 * kRuleLength * unit, [](int line, int i) { return std::pair{line, i}; }, 1, 0);
+    for (int y = 0; y < height; ++y) {
+        uchar *row = gray.scanLine(y);
+        for (int x = 0; x < width; ++x) {
+            const int r = replacement[size_t(y) * size_t(width) + size_t(x)];
+            if (r >= 0)
+                row[x] = uchar(r);
+        }
     }
     return gray;
 }

@@ -29,8 +29,10 @@ QImage groundDistance(const QImage &rgb, const QRect &text, const QRect &cell, i
 bool lightOnDark(const QImage &gray);
 
 // `gray` dark on light, each run of lines stretched so that its background is at 255 and its darkest ink (a few
-// stray pixels aside) at 0.
+// stray pixels aside) at 0. Words of a line set far apart whose darkest ink differs by more than kSameInk levels
+// are stretched each on their own.
 QImage normalised(const QImage &gray);
+inline constexpr int kSameInk = 48;
 
 // `gray` (normalised) without its cursor blocks: rectangles, filled or outlined, standing alone, about as wide as
 // they are tall and at least `unit` * kCursorHeight rows high (a terminal's cursor, focused or not, a block
@@ -47,6 +49,15 @@ QImage withoutPictures(QImage gray, int unit);
 inline constexpr int kPictureHeight = 20;
 inline constexpr int kPictureAspect = 3;
 inline constexpr int kPictureFill = 40;
+
+// `gray` (dark on light, as groundDistance gives it) without its rules: lines darker than the ground, however
+// faint, at most `unit` * kRuleThickness thick and running at least `unit` * kRuleLength pixels across (or twice
+// that down): the frame of a field or a group, a separator, an underline. They go over to the ground. Engines take
+// a frame around a line for a letter's outline and lose the line in it, and a faint frame beside faint text hides
+// the text's rows; where a letter crosses a rule, the letter stays.
+QImage withoutRules(QImage gray, int unit);
+inline constexpr int kRuleLength = 30;
+inline constexpr int kRuleThickness = 2;
 
 // The runs of rows [top, bottom) holding ink (a pixel well apart from its row's most common level), each blank
 // row ending one. For a normalised picture.

@@ -30,7 +30,6 @@ constexpr int kLinesPerBand = 3;      // a block is read in bands of at least th
 // The Latin reading that starts before detection answers keeps at most this many engines busy: what it costs when
 // detection finds another script stays small.
 constexpr int kSpeculativeThreads = 2;
-constexpr int kBlockMargin = 8;       // blank pixels (per unit) around each block and band handed to an engine
 // The engine that finds text lines: the small script-detection model serves, on an engine of its own.
 const QString kLayoutEngine = QStringLiteral("layout");
 const QString kDetectionModel = QStringLiteral("osd");
@@ -328,6 +327,15 @@ std::vector<std::pair<int, int>> TesseractRecognizer::bands(const QImage &gray, 
     return LineBands::balanced(textRows(gray), gray.height(), maxBands);
 }
 
+QImage TesseractRecognizer::blockImage(const QImage &rgb, const TextBlocks::Block &block, int unit)
+{
+    // Rules and cursor blocks go before the stretch, which they would set the darkness of; what the stretch turns
+    // into a cursor block or an icon goes after it.
+    QImage image = BlockImage::groundDistance(rgb, block.text, block.cell, kBlockMargin * unit);
+    image = BlockImage::normalised(BlockImage::withoutCursorBlocks(BlockImage::withoutRules(std::move(image), unit), unit));
+    return BlockImage::withoutPictures(BlockImage::withoutCursorBlocks(std::move(image), unit), unit);
+}
+
 QImage TesseractRecognizer::padded(const QImage &gray, const QRect &block, int margin)
 {
     return BlockImage::cut(gray, block, block, margin);
@@ -511,10 +519,7 @@ Result<RecognizedText> TesseractRecognizer::route(const QImage &image, std::vect
         Layout prepared;
         for (const TextBlocks::Block &found : TextBlocks::find(forReading, s)) {
             Block b;
-            b.image = BlockImage::withoutPictures(
-                BlockImage::withoutCursorBlocks(
-                    BlockImage::normalised(BlockImage::groundDistance(colour, found.text, found.cell, kBlockMargin * s)), s),
-                s);
+            b.image = blockImage(colour, found, s);
             b.inkRuns = BlockImage::inkRuns(b.image);
             b.gapLines = textRows(b.image);
             prepared.blocks.push_back(std::move(b));

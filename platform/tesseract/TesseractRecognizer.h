@@ -3,6 +3,7 @@
 #include "platform/recognition/TextRecognizer.h"
 #include "platform/tesseract/EngineSet.h"
 #include "platform/tesseract/TesseractEngine.h"
+#include "platform/tesseract/TextBlocks.h"
 
 #include <QString>
 #include <QStringList>
@@ -60,6 +61,12 @@ public:
     // and up), and reading it enlarged would cost half as much again.
     static constexpr int kLargeText = 14;
 
+
+    // The picture of one block as an engine reads it: `block` (found in the picture enlarged `unit` times) cut from
+    // `rgb` (RGB888, enlarged alike) with a margin of its surroundings, dark on light at full contrast, without
+    // rules, cursor blocks and icons.
+    static QImage blockImage(const QImage &rgb, const TextBlocks::Block &block, int unit);
+    static constexpr int kBlockMargin = 8; // blank pixels (per unit) around each block and band handed to an engine
 
     // The runs of rows that hold text (a pixel far from the row's background), merged across gaps too small to be
     // between lines.

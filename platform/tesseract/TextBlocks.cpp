@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr int kMaxDepth = 12;
+constexpr int kMaxDepth = 24;
 constexpr int kTallestLine = 200; // no text line is taller than this (at one pixel per unit)
 
 struct Gap {
@@ -64,35 +64,109 @@ QRect trimmed(const QImage &gray, QRect area, int threshold)
     return QRect(area.x() + left, area.y(), right - left, area.height());
 }
 
+// The faint content of `strip`, a part of an area that is blank at the area's own threshold: text much lighter
+// than the area's darkest (a disabled item, a hint among black labels), judged by the strip's own contrast. Empty
+// when the strip holds nothing at least 4 units high and wide.
+QRect faintContent(const QImage &gray, const QRect &strip, int unit)
+{
+    if (strip.width() < 4 * unit || strip.height() < 4 * unit)
+        return QRect();
+    const int threshold = TextBlocks::inkThreshold(gray, strip);
+    if (threshold > 255)
+        return QRect();
+    const QRect content = trimmed(gray, strip, threshold);
+    if (content.width() < 4 * unit || content.height() < 4 * unit)
+        return QRect();
+    // Text: a few separate marks across its middle rows (the letters); a frame's edge, a radio button's ring or a
+    // switch shows two sides at most there.
+    const QRect middle(content.x(), content.y() + content.height() / 4, content.width(), std::max(1, content.height() / 2));
+    const std::vector<bool> columns = TextBlocks::uniformColumns(gray, middle, threshold);
+    int marks = 0;
+    for (size_t x = 0; x < columns.size(); ++x)
+        marks += !columns[x] && (x == 0 || columns[x - 1]) ? 1 : 0;
+    return marks >= 3 ? content : QRect();
+}
+
 void cut(const QImage &gray, const QRect &cell, int unit, int depth, std::vector<TextBlocks::Block> &out)
 {
     // Each part is judged by its own contrast: a faint hint set apart from a black heading is found too.
     const int threshold = TextBlocks::inkThreshold(gray, cell);
     if (threshold > 255)
         return;
-    const QRect area = trimmed(gray, cell, threshold);
+    QRect area = trimmed(gray, cell, threshold);
     if (area.isEmpty() || area.width() < 4 * unit || area.height() < 4 * unit)
         return;
+    auto cutRows = [&](int y) {
+        cut(gray, QRect(cell.x(), cell.y(), cell.width(), y - cell.y()), unit, depth + 1, out);
+        cut(gray, QRect(cell.x(), y, cell.width(), cell.y() + cell.height() - y), unit, depth + 1, out);
+    };
+    auto cutColumns = [&](int x) {
+        cut(gray, QRect(cell.x(), cell.y(), x - cell.x(), cell.height()), unit, depth + 1, out);
+        cut(gray, QRect(x, cell.y(), cell.x() + cell.width() - x, cell.height()), unit, depth + 1, out);
+    };
     if (depth < kMaxDepth) {
+        // What the trimming left out as blank may hold text far lighter than the area's ink. Where it runs on from
+        // the area's side (a grey word ending a line), the area takes it in; where it stands apart, it becomes a
+        // part of its own, cut off halfway between.
+        for (int side = 0; side < 4; ++side) {
+            const int areaBottom = area.y() + area.height();
+            const int areaRight = area.x() + area.width();
+            const int cellBottom = cell.y() + cell.height();
+            const int cellRight = cell.x() + cell.width();
+            const QRect strip = side == 0   ? QRect(cell.x(), cell.y(), cell.width(), area.y() - cell.y())
+                                : side == 1 ? QRect(cell.x(), areaBottom, cell.width(), cellBottom - areaBottom)
+                                : side == 2 ? QRect(cell.x(), cell.y(), area.x() - cell.x(), cell.height())
+                                            : QRect(areaRight, cell.y(), cellRight - areaRight, cell.height());
+            const QRect faint = faintContent(gray, strip, unit);
+            if (faint.isEmpty())
+                continue;
+            const bool runsOn = side == 0   ? faint.bottom() == strip.bottom()
+                                : side == 1 ? faint.top() == strip.top()
+                                : side == 2 ? faint.right() == strip.right()
+                                            : faint.left() == strip.left();
+            if (runsOn) {
+                area = area.united(faint);
+                continue;
+            }
+            if (side == 0)
+                cutRows((faint.y() + faint.height() + area.y()) / 2);
+            else if (side == 1)
+                cutRows((areaBottom + faint.y()) / 2);
+            else if (side == 2)
+                cutColumns((faint.x() + faint.width() + area.x()) / 2);
+            else
+                cutColumns((areaRight + faint.x()) / 2);
+            return;
+        }
         const std::vector<bool> rows = TextBlocks::uniformRows(gray, area, threshold);
         const int line = medianLineHeight(rows);
         const bool hasLines = line > 0 && line <= kTallestLine * unit;
         // Columns and windows side by side: a vertical gap wider than the lines are tall (words are closer).
+        // A gap holding faint text is cut before that text, which the next cut sets apart from what follows.
         const int columnGap = std::max(16 * unit, hasLines ? line * 12 / 10 : 0);
         const std::vector<bool> columns = TextBlocks::uniformColumns(gray, area, threshold);
+        // Faint text reaching across a gap's side runs on under the darker ink beside it: the gap is no gap.
+        auto across = [](const QRect &faint, const QRect &inside, bool vertical) {
+            return vertical ? faint.left() == inside.left() || faint.right() == inside.right()
+                            : faint.top() == inside.top() || faint.bottom() == inside.bottom();
+        };
         if (const std::optional<Gap> gap = widestInnerRun(columns); gap && gap->width() >= columnGap) {
-            const int middle = area.x() + (gap->start + gap->end) / 2;
-            cut(gray, QRect(cell.x(), cell.y(), middle - cell.x(), cell.height()), unit, depth + 1, out);
-            cut(gray, QRect(middle, cell.y(), cell.x() + cell.width() - middle, cell.height()), unit, depth + 1, out);
-            return;
+            const QRect inside(area.x() + gap->start, area.y(), gap->width(), area.height());
+            const QRect faint = faintContent(gray, inside, unit);
+            if (faint.isEmpty() || !across(faint, inside, true)) {
+                cutColumns(faint.isEmpty() ? area.x() + (gap->start + gap->end) / 2 : (inside.x() + faint.x()) / 2);
+                return;
+            }
         }
         // Windows or paragraphs one above the other: a horizontal gap taller than most of a line.
         const int rowGap = std::max(12 * unit, hasLines ? line : 0);
         if (const std::optional<Gap> gap = widestInnerRun(rows); gap && gap->width() >= rowGap) {
-            const int middle = area.y() + (gap->start + gap->end) / 2;
-            cut(gray, QRect(cell.x(), cell.y(), cell.width(), middle - cell.y()), unit, depth + 1, out);
-            cut(gray, QRect(cell.x(), middle, cell.width(), cell.y() + cell.height() - middle), unit, depth + 1, out);
-            return;
+            const QRect inside(area.x(), area.y() + gap->start, area.width(), gap->width());
+            const QRect faint = faintContent(gray, inside, unit);
+            if (faint.isEmpty() || !across(faint, inside, false)) {
+                cutRows(faint.isEmpty() ? area.y() + (gap->start + gap->end) / 2 : (inside.y() + faint.y()) / 2);
+                return;
+            }
         }
     }
     out.push_back({area, cell});

@@ -2,6 +2,7 @@
 #include "platform/tesseract/TesseractRecognizer.h"
 #include "platform/tesseract/TextBlocks.h"
 
+#include "DialogRows.h"
 #include "ScreenText.h"
 #include "TestSupport.h"
 #include "TextFixture.h"
@@ -246,6 +247,130 @@ TEST(TextBlocks, AFaintHintBesideABlackHeadingIsStretchedLikeIt)
     EXPECT_EQ(BlockImage::inkRuns(ready).size(), 3u) << "the hint's lines hold ink as the heading does";
     // Unstretched, the hint is too faint to count as ink.
     EXPECT_EQ(BlockImage::inkRuns(BlockImage::cut(g, blocks[0].text, blocks[0].cell, 8)).size(), 1u);
+}
+
+namespace {
+
+// The blocks of `image` enlarged `scale` times, and the pictures the engines read of them.
+struct Prepared {
+    std::vector<TextBlocks::Block> blocks;
+    std::vector<QImage> images;
+
+    // The darkest level the engines see within `rect` (in the enlarged picture's coordinates); 255 where no block
+    // holds it.
+    int darkestIn(const QRect &rect, int scale) const
+    {
+        const int margin = TesseractRecognizer::kBlockMargin * scale;
+        int darkest = 255;
+        for (size_t i = 0; i < blocks.size(); ++i) {
+            const QPoint origin = blocks[i].text.topLeft() - QPoint(margin, margin);
+            const QRect inImage = rect.translated(-origin).intersected(images[i].rect());
+            for (int y = inImage.top(); y <= inImage.bottom(); ++y)
+                for (int x = inImage.left(); x <= inImage.right(); ++x)
+                    darkest = std::min(darkest, int(images[i].constScanLine(y)[x]));
+        }
+        return darkest;
+    }
+    size_t inkRuns() const
+    {
+        size_t runs = 0;
+        for (const QImage &image : images)
+            runs += BlockImage::inkRuns(image).size();
+        return runs;
+    }
+};
+
+Prepared prepare(const QImage &image, int scale)
+{
+    QImage rgb = image.convertToFormat(QImage::Format_RGB888);
+    if (scale > 1)
+        rgb = rgb.scaled(rgb.size() * scale, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_RGB888);
+    Prepared p;
+    p.blocks = TextBlocks::find(gray(rgb), scale);
+    for (const TextBlocks::Block &b : p.blocks)
+        p.images.push_back(TesseractRecognizer::blockImage(rgb, b, scale));
+    return p;
+}
+
+QRect scaled(const QRect &r, int scale)
+{
+    return QRect(r.topLeft() * scale, r.size() * scale);
+}
+
+} // namespace
+
+TEST(TextBlocks, FaintTextAmongDarkTextComesOutAsDarkAsIt)
+{
+    // A disabled item (light grey on the window's grey) among black ones, wherever it stands, and grey placeholders
+    // in their fields beside black labels: each line reaches the engines as dark as the black ones.
+    using Row = testsupport::DialogRows::Row;
+    const QColor disabled(0xc0, 0xbf, 0xbc);
+    const QColor placeholder(0x99, 0x99, 0x99);
+    const Row keep{QStringLiteral("Keep a history of translations")};
+    const Row send{QStringLiteral("Send anonymous usage statistics")};
+    const Row remove{QStringLiteral("Delete entries after thirty days")};
+    const Row share{QStringLiteral("Share the history with other devices"), disabled};
+    const Row longer{QStringLiteral("Share the history of translations with every other device"), disabled};
+    struct Case {
+        const char *what;
+        std::vector<Row> rows;
+    } cases[] = {
+        {"a disabled item between enabled ones", {keep, send, share, remove}},
+        {"a disabled item first", {share, keep, send}},
+        {"a disabled item last", {keep, send, share}},
+        {"a disabled item running on past the others", {keep, send, longer}},
+        {"grey placeholders beside black labels",
+         {{QStringLiteral("Your full name"), placeholder, QStringLiteral("Name:"), true},
+          {QStringLiteral("name@example.com"), placeholder, QStringLiteral("Email:"), true}}},
+    };
+    for (const Case &c : cases) {
+        testsupport::DialogRows dialog;
+        dialog.rows = c.rows;
+        const QImage image = dialog.render();
+        for (const int scale : {1, 2}) {
+            const Prepared p = prepare(image, scale);
+            EXPECT_GE(p.inkRuns(), c.rows.size()) << c.what << " at " << scale << "x: every line holds ink";
+            for (size_t i = 0; i < c.rows.size(); ++i)
+                EXPECT_LE(p.darkestIn(scaled(dialog.textRect(i), scale), scale), 40)
+                    << c.what << " at " << scale << "x, line " << i;
+        }
+    }
+}
+
+TEST(TextBlocks, RulesGoAndLettersAndDashesStay)
+{
+    // A field's frame goes over to the ground, whatever its grey; the text inside it stays as it was.
+    for (const QColor frame : {QColor(0xbd, 0xbd, 0xbd), QColor(0x40, 0x40, 0x40)}) {
+        testsupport::DialogRows field;
+        field.rows = {{QStringLiteral("Search files and folders"), QColor(0x99, 0x99, 0x99), QString(), true}};
+        field.frame = frame;
+        field.window = Qt::white;
+        const QImage g = gray(field.render());
+        const QImage cleaned = BlockImage::withoutRules(g, 1);
+        const QRect text = field.textRect(0);
+        const int frameTop = text.top() - 7;
+        for (int x = text.left(); x <= text.right(); ++x)
+            EXPECT_EQ(cleaned.constScanLine(frameTop)[x], 255) << "the frame's top edge at column " << x;
+        for (int y = text.top(); y <= text.bottom(); ++y)
+            ASSERT_EQ(std::memcmp(cleaned.constScanLine(y) + text.left(), g.constScanLine(y) + text.left(),
+                                  size_t(text.width())),
+                      0)
+                << "the text's row " << y;
+    }
+    // Dashes of a terminal listing, and long words, at 1x and enlarged, are not rules.
+    testsupport::ScreenText listing;
+    listing.lines = {QStringLiteral("-rw-r--r-- 1 anna staff 20480 Feb 27 meeting-notes.txt"),
+                     QStringLiteral("lrwxrwxrwx 1 anna staff    11 Feb 20 latest -> invoices"),
+                     QStringLiteral("==== ---- ____ Illuminating, unmistakably")};
+    listing.family = QStringLiteral("DejaVu Sans Mono");
+    listing.pixelSize = 12;
+    for (const int scale : {1, 2}) {
+        QImage g = gray(listing.render());
+        if (scale > 1)
+            g = g.scaled(g.size() * scale, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_Grayscale8);
+        const QImage cleaned = BlockImage::withoutRules(g, scale);
+        EXPECT_EQ(std::memcmp(cleaned.constBits(), g.constBits(), size_t(g.sizeInBytes())), 0) << scale << "x";
+    }
 }
 
 TEST(TextBlocks, ATerminalsCursorBlockGoesAndItsTextStays)
