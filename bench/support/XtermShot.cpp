@@ -39,14 +39,18 @@ QRect geometryOf(const QString &window)
 } // namespace
 
 QImage XtermShot::capture(ScreenShot &shot, const QStringList &arguments, const QStringList &lines, int columns,
-                          int rows, bool focused, bool dragged)
+                          int rows, bool focused, bool dragged, bool cursorOnLastLine)
 {
     shot.hide();
     const QString title = QStringLiteral("bench-xterm-") + QUuid::createUuid().toString(QUuid::Id128);
     QStringList all = arguments;
     all << QStringLiteral("-geometry") << QStringLiteral("%1x%2+0+0").arg(columns).arg(rows) << QStringLiteral("-T")
         << title << QStringLiteral("-e") << QStringLiteral("sh") << QStringLiteral("-c")
-        << QStringLiteral("printf '%s\\n' \"$@\"; exec cat") << QStringLiteral("sh");
+        << (cursorOnLastLine
+                ? QStringLiteral("for last; do :; done; while [ $# -gt 1 ]; do printf '%s\\n' \"$1\"; shift; done; "
+                                 "printf '%s' \"$last\"; exec cat")
+                : QStringLiteral("printf '%s\\n' \"$@\"; exec cat"))
+        << QStringLiteral("sh");
     all << lines;
     QProcess xterm;
     xterm.setProcessChannelMode(QProcess::ForwardedChannels);
@@ -76,7 +80,8 @@ QImage XtermShot::capture(ScreenShot &shot, const QStringList &arguments, const 
             if (dragged) {
                 constexpr int border = 2; // xterm's inner border
                 const int cell = (rect.height() - 2 * border) / rows;
-                photographed.setHeight(std::min(rect.height(), border + cell * int(lines.size() + 1) + cell / 2));
+                const int shown = int(lines.size()) + (cursorOnLastLine ? 0 : 1); // rows down to the cursor's
+                photographed.setHeight(std::min(rect.height(), border + cell * shown + cell / 2));
             }
             image = shot.ofRect(photographed);
         }
