@@ -14,20 +14,18 @@
 
 namespace bench {
 
-PhotographedText BarShot::toolTip(ScreenShot &shot, bool dark)
+namespace {
+
+// Shows `text` as the application's tool tip at the top-left, in `palette` and `font`, and photographs it.
+QImage photographToolTip(ScreenShot &shot, const QString &text, const QPalette &palette, const QFont &font)
 {
     shot.hide();
-    const QStringList lines = dark ? QStringList{QStringLiteral("Translate the selected area again"),
-                                                 QStringLiteral("with another language (Ctrl+Alt+T)")}
-                                   : QStringList{QStringLiteral("Save a copy of the document under a new name"),
-                                                 QStringLiteral("Shortcut: Ctrl+Shift+S")};
     const QPalette before = QToolTip::palette();
     const QFont beforeFont = QToolTip::font();
-    if (dark)
-        QToolTip::setPalette(darkPalette());
-    QToolTip::setFont(pixelFont(dark ? QStringLiteral("Noto Sans") : QStringLiteral("DejaVu Sans"), 12));
+    QToolTip::setPalette(palette);
+    QToolTip::setFont(font);
     // The tip stands below and right of the pointer's position.
-    QToolTip::showText(QPoint(4, 4), lines.join(QLatin1Char('\n')));
+    QToolTip::showText(QPoint(4, 4), text);
     QWidget *tip = nullptr;
     QElapsedTimer clock;
     clock.start();
@@ -39,20 +37,46 @@ PhotographedText BarShot::toolTip(ScreenShot &shot, bool dark)
         if (!tip)
             ScreenShot::pause(20);
     }
-    PhotographedText result;
-    result.lines = lines;
-    if (tip)
-        result.image = photographShown(shot, *tip, tip->frameGeometry());
+    const QImage image = tip ? photographShown(shot, *tip, tip->frameGeometry()) : QImage();
     // The tip deletes itself once hidden, so that the next one takes the palette and font set then.
     QToolTip::hideText();
     ScreenShot::pause(600);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QToolTip::setPalette(before);
     QToolTip::setFont(beforeFont);
+    return image;
+}
+
+} // namespace
+
+PhotographedText BarShot::toolTip(ScreenShot &shot, bool dark)
+{
+    const QStringList lines = dark ? QStringList{QStringLiteral("Translate the selected area again"),
+                                                 QStringLiteral("with another language (Ctrl+Alt+T)")}
+                                   : QStringList{QStringLiteral("Save a copy of the document under a new name"),
+                                                 QStringLiteral("Shortcut: Ctrl+Shift+S")};
+    PhotographedText result;
+    result.lines = lines;
+    result.image = photographToolTip(shot, lines.join(QLatin1Char('\n')),
+                                     dark ? darkPalette() : QToolTip::palette(),
+                                     pixelFont(dark ? QStringLiteral("Noto Sans") : QStringLiteral("DejaVu Sans"), 12));
     return result;
 }
 
-PhotographedText BarShot::statusBar(ScreenShot &shot, bool dark, int pixelSize)
+PhotographedText BarShot::richToolTip(ScreenShot &shot)
+{
+    PhotographedText result;
+    result.lines << QStringLiteral("Auto-translate") << QStringLiteral("Translates the text under the pointer")
+                 << QStringLiteral("as soon as you stop moving it.");
+    result.image = photographToolTip(
+        shot,
+        QStringLiteral("<p style=\"white-space:pre\"><b>%1</b><br>%2<br>%3</p>")
+            .arg(result.lines[0], result.lines[1], result.lines[2]),
+        QToolTip::palette(), pixelFont(QStringLiteral("Noto Sans"), 13));
+    return result;
+}
+
+PhotographedText BarShot::statusBar(ScreenShot &shot, bool dark, int pixelSize, bool korean)
 {
     QMainWindow window;
     if (dark)
@@ -60,12 +84,14 @@ PhotographedText BarShot::statusBar(ScreenShot &shot, bool dark, int pixelSize)
     window.setCentralWidget(new QWidget);
     window.resize(620, 80);
     QStatusBar *bar = window.statusBar();
-    bar->setFont(pixelFont(QStringLiteral("Noto Sans"), pixelSize));
+    bar->setFont(pixelFont(korean ? QStringLiteral("NanumGothic") : QStringLiteral("Noto Sans"), pixelSize));
     QPalette grey = bar->palette();
     grey.setColor(QPalette::WindowText, dark ? QColor(0x9a, 0x99, 0x96) : QColor(0x77, 0x76, 0x7b));
     bar->setPalette(grey);
-    const QString message = QStringLiteral("Saved to Documents/report.odt 2 minutes ago");
-    const QStringList fields{QStringLiteral("Ln 12, Col 40"), QStringLiteral("UTF-8")};
+    const QString message = korean ? QStringLiteral("2분 전에 문서/보고서.odt에 저장했습니다")
+                                   : QStringLiteral("Saved to Documents/report.odt 2 minutes ago");
+    const QStringList fields = korean ? QStringList{QStringLiteral("12행, 40열"), QStringLiteral("UTF-8")}
+                                      : QStringList{QStringLiteral("Ln 12, Col 40"), QStringLiteral("UTF-8")};
     for (const QString &field : fields)
         bar->addPermanentWidget(new QLabel(field));
     bar->showMessage(message);

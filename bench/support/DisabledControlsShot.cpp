@@ -67,6 +67,44 @@ PhotographedText DisabledControlsShot::mixedGroup(ScreenShot &shot, bool dark, b
     return result;
 }
 
+PhotographedText DisabledControlsShot::disabledGroup(ScreenShot &shot, bool dark)
+{
+    QWidget window;
+    if (dark)
+        window.setPalette(darkPalette());
+    window.setFont(pixelFont(QStringLiteral("Noto Sans"), 13));
+    auto *layout = new QVBoxLayout(&window);
+    PhotographedText result;
+    auto *master = new QCheckBox(QStringLiteral("Use a proxy server"));
+    layout->addWidget(master);
+    result.lines << master->text();
+    auto *group = new QGroupBox(QStringLiteral("Proxy settings"));
+    auto *grid = new QGridLayout(group);
+    const struct {
+        const char *label;
+        const char *value;
+    } rows[] = {{"Address:", "proxy.example.com"}, {"Port:", "3128"}, {"User name:", "anna"}};
+    result.lines << group->title();
+    int r = 0;
+    for (const auto &row : rows) {
+        auto *edit = new QLineEdit(QString::fromUtf8(row.value));
+        edit->setMinimumWidth(220);
+        grid->addWidget(new QLabel(QString::fromUtf8(row.label)), r, 0);
+        grid->addWidget(edit, r, 1);
+        result.lines << QStringLiteral("%1 %2").arg(QString::fromUtf8(row.label), edit->text());
+        ++r;
+    }
+    auto *bypass = new QCheckBox(QStringLiteral("Bypass the proxy for local addresses"));
+    bypass->setChecked(true);
+    grid->addWidget(bypass, r, 0, 1, 2);
+    result.lines << bypass->text();
+    group->setEnabled(false);
+    layout->addWidget(group);
+    window.adjustSize();
+    result.image = photographWidget(shot, window);
+    return result;
+}
+
 PhotographedText DisabledControlsShot::listWithDisabledLastRow(ScreenShot &shot, bool dark)
 {
     QListWidget list;

@@ -138,4 +138,54 @@ PhotographedText ItemViewShot::table(ScreenShot &shot, bool dark)
     return result;
 }
 
+PhotographedText ItemViewShot::spreadsheet(ScreenShot &shot)
+{
+    const QStringList columns{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D")};
+    const QStringList rows[] = {
+        {QStringLiteral("Item"), QStringLiteral("Quantity"), QStringLiteral("Unit price"), QStringLiteral("Total")},
+        {QStringLiteral("Paper, A4"), QStringLiteral("12"), QStringLiteral("4.50"), QStringLiteral("54.00")},
+        {QStringLiteral("Toner cartridge"), QStringLiteral("2"), QStringLiteral("89.90"), QStringLiteral("179.80")},
+        {QStringLiteral("Desk lamp"), QStringLiteral("3"), QStringLiteral("24.00"), QStringLiteral("72.00")},
+        {QStringLiteral("Total"), QString(), QString(), QStringLiteral("305.80")},
+    };
+    QTableWidget table(int(std::size(rows)), int(columns.size()));
+    table.setFont(pixelFont(QStringLiteral("DejaVu Sans"), 12));
+    table.setHorizontalHeaderLabels(columns);
+    table.setShowGrid(true);
+    PhotographedText result;
+    result.lines << columns.join(QLatin1Char(' '));
+    for (int r = 0; r < int(std::size(rows)); ++r) {
+        QStringList shown{QString::number(r + 1)};
+        for (int c = 0; c < int(columns.size()); ++c) {
+            auto *item = new QTableWidgetItem(rows[r][c]);
+            if (r > 0 && c > 0)
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            if (r == 0 || r + 1 == int(std::size(rows))) {
+                QFont bold = table.font();
+                bold.setBold(true);
+                item->setFont(bold);
+            }
+            table.setItem(r, c, item);
+            if (!rows[r][c].isEmpty())
+                shown << rows[r][c];
+        }
+        result.lines << shown.join(QLatin1Char(' '));
+    }
+    table.resizeColumnsToContents();
+    for (int c = 0; c < int(columns.size()); ++c)
+        table.horizontalHeader()->resizeSection(c, table.horizontalHeader()->sectionSize(c) + 16);
+    table.setCurrentCell(2, 3);
+    int width = table.frameWidth() * 2 + table.verticalHeader()->sizeHint().width();
+    for (int c = 0; c < int(columns.size()); ++c)
+        width += table.horizontalHeader()->sectionSize(c);
+    int height = table.frameWidth() * 2 + table.horizontalHeader()->sizeHint().height();
+    for (int r = 0; r < int(std::size(rows)); ++r)
+        height += table.rowHeight(r);
+    table.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    table.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    table.resize(width, height);
+    result.image = photographWidget(shot, table);
+    return result;
+}
+
 } // namespace bench

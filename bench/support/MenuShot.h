@@ -16,6 +16,12 @@ public:
     static PhotographedText fileMenu(ScreenShot &shot, bool dark);
     // The Edit menu in Korean, the disabled item too.
     static PhotographedText koreanMenu(ScreenShot &shot);
+    // A main window's menu bar with its Edit menu open below it (the bar's Edit highlighted): both photographed.
+    static PhotographedText menuBarOpen(ScreenShot &shot, bool dark);
+    // A context menu whose items stand beside the style's icons.
+    static PhotographedText contextMenuWithIcons(ScreenShot &shot);
+    // A combo box's open list, its current item highlighted.
+    static PhotographedText comboBoxList(ScreenShot &shot, bool dark);
 };
 
 } // namespace bench

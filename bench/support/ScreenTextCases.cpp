@@ -160,6 +160,13 @@ const QStringList kWrapped{
                    "because they were open; no errors were reported by the server."),
     QStringLiteral("anna@laptop:~$ "),
 };
+// The manual page as `man` leaves it in the pager: its status line in reverse video, the cursor after it.
+QStringList manPageInPager()
+{
+    QStringList lines = kManPage;
+    lines << QStringLiteral("\x1b[7m Manual page ls(1) line 1 (press h for help or q to quit)\x1b[27m");
+    return lines;
+}
 const QStringList kTypedCommand{
     QStringLiteral("anna@laptop:~$ cd /var/log"),
     QStringLiteral("anna@laptop:/var/log$ ls"),
@@ -240,6 +247,7 @@ struct Terminal {
     bool dragged = false;
     const char *language = "eng";
     bool cursorOnLastLine = false; // the cursor right after the last line's text, as after a prompt
+    QPoint selectedWord{-1, -1};   // (column, line) of a word double-clicked, so that xterm highlights it
 };
 
 } // namespace
@@ -462,6 +470,21 @@ std::vector<ScreenTextCase> screenTextCases(ScreenShot &shot, const QString &onl
          .rows = 24,
          .dragged = true,
          .cursorOnLastLine = true},
+        {.name = "xterm, man page in the pager, reverse status line",
+         .arguments = {fa, mono, fs, QStringLiteral("11")},
+         .lines = manPageInPager(),
+         .columns = 80,
+         .rows = 10,
+         .cursorOnLastLine = true},
+        {"xterm, bitmap 8x13", {QStringLiteral("-fn"), QStringLiteral("8x13")}, kListingHome},
+        {.name = "xterm, a word selected, DejaVu Sans Mono 11",
+         .arguments = {fa, mono, fs, QStringLiteral("11")},
+         .lines = kListingHome,
+         .selectedWord = QPoint(int(kListingHome[0].indexOf(QStringLiteral("budget"))) + 2, 0)},
+        {.name = "xterm, a word selected, dark, default bitmap",
+         .arguments = {bg, QStringLiteral("#1e1e1e"), fg, QStringLiteral("#d0d0d0")},
+         .lines = kGitLog,
+         .selectedWord = QPoint(int(withoutColours(kGitLog[2]).indexOf(QStringLiteral("error"))) + 2, 2)},
         {"xterm, Korean errors, dark, NanumGothicCoding 12",
          {fa, mono, QStringLiteral("-fd"), QStringLiteral("NanumGothicCoding"), fs, QStringLiteral("12"), bg,
           QStringLiteral("#1e1e1e"), fg, QStringLiteral("#d0d0d0")},
@@ -485,8 +508,8 @@ std::vector<ScreenTextCase> screenTextCases(ScreenShot &shot, const QString &onl
         if (wanted(terminal))
             cases.push_back({terminal, QString::fromUtf8(t.name), terminalRows(t.lines, t.columns),
                              QString::fromUtf8(t.language),
-                             XtermShot::capture(shot, t.arguments, t.lines, t.columns, t.rows, t.focused, t.dragged,
-                                                t.cursorOnLastLine)});
+                             XtermShot::capture(shot, {t.arguments, t.lines, t.columns, t.rows, t.focused, t.dragged,
+                                                       t.cursorOnLastLine, t.selectedWord})});
     }
     const QString dialog = QStringLiteral("dialog");
     const QString eng = QStringLiteral("eng");
@@ -542,6 +565,12 @@ std::vector<ScreenTextCase> screenTextCases(ScreenShot &shot, const QString &onl
             add(menu, darkly("File menu, three-key shortcuts, 12 px", dark), MenuShot::fileMenu(shot, dark), eng);
         }
         add(menu, QStringLiteral("Edit menu in Korean, disabled items"), MenuShot::koreanMenu(shot), kor);
+        for (const bool dark : {false, true})
+            add(menu, darkly("menu bar, Edit open below it", dark), MenuShot::menuBarOpen(shot, dark), eng);
+        add(menu, QStringLiteral("context menu with icons"), MenuShot::contextMenuWithIcons(shot), eng);
+        for (const bool dark : {false, true})
+            add(menu, darkly("combo box list open, current highlighted", dark), MenuShot::comboBoxList(shot, dark),
+                eng);
     }
     const QString disabled = QStringLiteral("disabled");
     if (wanted(disabled)) {
@@ -553,6 +582,9 @@ std::vector<ScreenTextCase> screenTextCases(ScreenShot &shot, const QString &onl
         }
         add(disabled, QStringLiteral("disabled at top, middle, bottom, in Korean"),
             DisabledControlsShot::mixedGroup(shot, false, true), kor);
+        for (const bool dark : {false, true})
+            add(disabled, darkly("a whole group disabled, fields too", dark),
+                DisabledControlsShot::disabledGroup(shot, dark), eng);
         for (const int size : {11, 12, 14})
             add(disabled, QStringLiteral("labels beside placeholders, %1 px").arg(size),
                 DisabledControlsShot::labelledFields(shot, size), eng);
@@ -566,6 +598,8 @@ std::vector<ScreenTextCase> screenTextCases(ScreenShot &shot, const QString &onl
                 eng);
         }
         add(itemView, QStringLiteral("tree in Korean, selected row"), ItemViewShot::tree(shot, false, true), kor);
+        add(itemView, QStringLiteral("spreadsheet, grid, row numbers, a cell selected"),
+            ItemViewShot::spreadsheet(shot), eng);
     }
     const QString bar = QStringLiteral("tip and bar");
     if (wanted(bar)) {
@@ -577,6 +611,8 @@ std::vector<ScreenTextCase> screenTextCases(ScreenShot &shot, const QString &onl
             add(bar, QStringLiteral("status bar, grey, %1 px").arg(size), BarShot::statusBar(shot, false, size), eng);
         add(bar, QStringLiteral("status bar, grey, 11 px, dark"), BarShot::statusBar(shot, true, 11), eng);
         add(bar, QStringLiteral("tabs in Korean, second selected"), BarShot::tabs(shot, false, true), kor);
+        add(bar, QStringLiteral("rich tool tip, bold title"), BarShot::richToolTip(shot), eng);
+        add(bar, QStringLiteral("status bar in Korean, grey, 12 px"), BarShot::statusBar(shot, false, 12, true), kor);
     }
     const QString selection = QStringLiteral("selection");
     if (wanted(selection)) {
@@ -585,6 +621,8 @@ std::vector<ScreenTextCase> screenTextCases(ScreenShot &shot, const QString &onl
             add(selection, darkly("QTextEdit, one word selected in line 2", dark), SelectionShot::textEdit(shot, dark),
                 eng);
         }
+        add(selection, QStringLiteral("QTextEdit, selection across a line break"),
+            SelectionShot::textEditAcrossLines(shot), eng);
         add(selection, QStringLiteral("QTextEdit in Korean, one word selected"), SelectionShot::koreanTextEdit(shot),
             kor);
     }

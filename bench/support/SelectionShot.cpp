@@ -29,8 +29,10 @@ QImage photographFocused(ScreenShot &shot, QWidget &editor)
     return image;
 }
 
+// A QTextEdit of `lines` with `length` characters selected from `word`'s start in `line` (the word's length when
+// -1; a selection may run on into the next lines).
 PhotographedText textEditWith(ScreenShot &shot, const QStringList &lines, int line, const QString &word,
-                              const QFont &font, bool dark)
+                              const QFont &font, bool dark, int length = -1)
 {
     QTextEdit edit;
     if (dark)
@@ -44,7 +46,7 @@ PhotographedText textEditWith(ScreenShot &shot, const QStringList &lines, int li
     start += int(lines[line].indexOf(word));
     QTextCursor cursor = edit.textCursor();
     cursor.setPosition(start);
-    cursor.setPosition(start + int(word.size()), QTextCursor::KeepAnchor);
+    cursor.setPosition(start + (length < 0 ? int(word.size()) : length), QTextCursor::KeepAnchor);
     edit.setTextCursor(cursor);
     const QFontMetrics metrics(font);
     int width = 0;
@@ -87,6 +89,18 @@ PhotographedText SelectionShot::textEdit(ScreenShot &shot, bool dark)
                             QStringLiteral("the draft of the new pricing page.")};
     return textEditWith(shot, lines, 1, QStringLiteral("quarterly"),
                         pixelFont(dark ? QStringLiteral("Noto Sans") : QStringLiteral("DejaVu Serif"), 15), dark);
+}
+
+PhotographedText SelectionShot::textEditAcrossLines(ScreenShot &shot)
+{
+    const QStringList lines{QStringLiteral("Your order has shipped and should arrive"),
+                            QStringLiteral("on Friday. Track it with the number below"),
+                            QStringLiteral("or reply to this message with questions.")};
+    // From "should" to the end of "Friday.", over the line break.
+    const int length = int(lines[0].size() - lines[0].indexOf(QStringLiteral("should"))) + 1 +
+                       int(QStringLiteral("on Friday.").size());
+    return textEditWith(shot, lines, 0, QStringLiteral("should"), pixelFont(QStringLiteral("Noto Sans"), 14), false,
+                        length);
 }
 
 PhotographedText SelectionShot::koreanTextEdit(ScreenShot &shot)

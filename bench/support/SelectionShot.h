@@ -13,6 +13,8 @@ public:
     static PhotographedText lineEdit(ScreenShot &shot, bool dark);
     // A QTextEdit of three lines with a word selected in the middle one.
     static PhotographedText textEdit(ScreenShot &shot, bool dark);
+    // A QTextEdit of three lines with a selection from the middle of the first line into the second.
+    static PhotographedText textEditAcrossLines(ScreenShot &shot);
     // A QTextEdit of two Korean lines with a word selected in the first.
     static PhotographedText koreanTextEdit(ScreenShot &shot);
 };
