@@ -1,14 +1,15 @@
 // Screen text as users meet it, against the plain `tesseract` command on the same pixels: grey and low-contrast
 // interface text on light and dark backgrounds, selection and link colours, condensed type, messages beside an icon,
-// grey Korean, real xterms (bitmap and Xft fonts, dark themes, the cursor below the text) and real Qt dialogs, all
-// photographed through the screen capturer. The program reads as it does for the user (no language given); the
+// grey Korean, real xterms (bitmap and Xft fonts, dark themes, bold and underlined text, wrapped lines, the cursor
+// after a prompt or below the text) and real Qt widgets (dialogs, menus, disabled controls, item views, tool tips and
+// bars, a selected word), all photographed through the screen capturer. The program reads as it does for the user (no language given); the
 // command is told the language (`tesseract IMAGE - -l eng --psm 6`, kor for Korean, OMP_THREAD_LIMIT=1). Per case:
 // both character accuracies, the lines shown / returned by the program / returned by the command, and "NO TEXT"
 // where the program found nothing while the command read text. Targets: at least the command's accuracy minus 1
 // point on every case, never "NO TEXT", no line lost. Run inside the desktop session:
 //   bash scripts/desktop-session.sh build/bench/screen_text_bench [--save DIR] [--only CLASS]
 // With --save, every photograph is kept in DIR as a PNG; with --only, only the cases of that class are read
-// ("terminal", "grey on light", ...); with QUILLORA_BENCH_VERBOSE=1 in the environment, both readings of every
+// ("terminal", "grey on light", "menu", "disabled", "item view", "tip and bar", "selection", ...); with QUILLORA_BENCH_VERBOSE=1 in the environment, both readings of every
 // case are printed after the table.
 #include "BenchSupport.h"
 #include "LineCoverage.h"

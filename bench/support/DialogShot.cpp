@@ -1,5 +1,7 @@
 #include "DialogShot.h"
 
+#include "WidgetPhotograph.h"
+
 #include <QCoreApplication>
 #include <QApplication>
 #include <QCheckBox>
@@ -19,37 +21,6 @@
 
 namespace bench {
 
-namespace {
-
-QImage photograph(ScreenShot &shot, QWidget &widget)
-{
-    shot.hide();
-    widget.move(0, 0);
-    widget.show();
-    widget.raise();
-    while (!widget.windowHandle() || !widget.windowHandle()->isExposed())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    ScreenShot::pause(200);
-    const QImage image = shot.ofRect(widget.frameGeometry());
-    widget.hide();
-    ScreenShot::pause(50);
-    return image;
-}
-
-QPalette darkPalette()
-{
-    QPalette palette;
-    palette.setColor(QPalette::Window, QColor(0x2d, 0x2d, 0x2d));
-    palette.setColor(QPalette::WindowText, QColor(0xd0, 0xd0, 0xd0));
-    palette.setColor(QPalette::Base, QColor(0x1e, 0x1e, 0x1e));
-    palette.setColor(QPalette::Text, QColor(0xd0, 0xd0, 0xd0));
-    palette.setColor(QPalette::Button, QColor(0x3a, 0x3a, 0x3a));
-    palette.setColor(QPalette::ButtonText, QColor(0xe0, 0xe0, 0xe0));
-    palette.setColor(QPalette::PlaceholderText, QColor(0x80, 0x80, 0x80));
-    return palette;
-}
-
-} // namespace
 
 DialogShot::Shot DialogShot::messageBox(ScreenShot &shot, const QStringList &text, bool dark)
 {
@@ -62,14 +33,9 @@ DialogShot::Shot DialogShot::messageBox(ScreenShot &shot, const QStringList &tex
     box.adjustSize();
     Shot result;
     result.lines = text;
-    result.image = photograph(shot, box);
+    result.image = photographWidget(shot, box);
     // The buttons make one more line, in the order the style lays them out.
-    QList<QPushButton *> buttons = box.findChildren<QPushButton *>();
-    std::sort(buttons.begin(), buttons.end(), [](QPushButton *a, QPushButton *b) { return a->x() < b->x(); });
-    QStringList row;
-    for (QPushButton *button : buttons)
-        row << button->text().remove(QLatin1Char('&'));
-    result.lines << row.join(QLatin1Char(' '));
+    result.lines << buttonRow(box);
     return result;
 }
 
@@ -86,13 +52,8 @@ DialogShot::Shot DialogShot::koreanMessageBox(ScreenShot &shot, const QStringLis
     box.adjustSize();
     Shot result;
     result.lines = text;
-    result.image = photograph(shot, box);
-    QList<QPushButton *> buttons = box.findChildren<QPushButton *>();
-    std::sort(buttons.begin(), buttons.end(), [](QPushButton *a, QPushButton *b) { return a->x() < b->x(); });
-    QStringList row;
-    for (QPushButton *button : buttons)
-        row << button->text().remove(QLatin1Char('&'));
-    result.lines << row.join(QLatin1Char(' '));
+    result.image = photographWidget(shot, box);
+    result.lines << buttonRow(box);
     return result;
 }
 
@@ -118,7 +79,7 @@ DialogShot::Shot DialogShot::placeholderForm(ScreenShot &shot, int pixelSize)
     layout->addRow(search);
     result.lines << search->placeholderText();
     form.adjustSize();
-    result.image = photograph(shot, form);
+    result.image = photographWidget(shot, form);
     return result;
 }
 
@@ -155,7 +116,7 @@ DialogShot::Shot DialogShot::optionsGroup(ScreenShot &shot, bool dark)
     }
     layout->addWidget(group);
     window.adjustSize();
-    result.image = photograph(shot, window);
+    result.image = photographWidget(shot, window);
     return result;
 }
 
@@ -199,7 +160,7 @@ DialogShot::Shot DialogShot::settingsRows(ScreenShot &shot, bool dark)
         result.lines << title->text() << description->text();
     }
     window.adjustSize();
-    result.image = photograph(shot, window);
+    result.image = photographWidget(shot, window);
     return result;
 }
 
@@ -224,7 +185,7 @@ DialogShot::Shot DialogShot::fileList(ScreenShot &shot, int iconSize)
         result.lines << QString::fromUtf8(entry.name);
     }
     list.resize(320, list.sizeHintForRow(0) * int(std::size(entries)) + 12);
-    result.image = photograph(shot, list);
+    result.image = photographWidget(shot, list);
     return result;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PhotographedText.h"
 #include "ScreenShot.h"
 
 #include <QImage>
@@ -11,10 +12,7 @@ namespace bench {
 // the text lines they show.
 class DialogShot {
 public:
-    struct Shot {
-        QImage image; // null when the picture could not be taken
-        QStringList lines;
-    };
+    using Shot = PhotographedText;
 
     // A QMessageBox with the style's information icon, `text` (short lines, so that none wraps) and the OK and
     // Cancel buttons; `dark` gives it a dark palette.

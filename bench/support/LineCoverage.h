@@ -9,7 +9,8 @@ namespace bench {
 class LineCoverage {
 public:
     // How many of `expected` are missing from `read`: a line counts as read when some stretch of the reading
-    // matches it at least half (character accuracy, whitespace not counted).
+    // matches it at least half (character accuracy, whitespace not counted) that no line above it matched already,
+    // so that a row lost from a table or a listing is not taken for its like neighbour.
     static int lostLines(const QStringList &expected, const QString &read);
     // The lines of `text` that hold something but whitespace.
     static int nonBlankLines(const QString &text);

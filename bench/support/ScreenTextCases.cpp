@@ -1,6 +1,11 @@
 #include "ScreenTextCases.h"
 
+#include "BarShot.h"
 #include "DialogShot.h"
+#include "DisabledControlsShot.h"
+#include "ItemViewShot.h"
+#include "MenuShot.h"
+#include "SelectionShot.h"
 #include "StyledText.h"
 #include "XtermShot.h"
 
@@ -122,6 +127,61 @@ const QStringList kKoreanTerminal{
     QStringLiteral("세 개의 커밋이 아직 올라가지 않았습니다."),
 };
 
+// A manual page as `man` shows it in a terminal: headings and option names bold, placeholders underlined.
+const QStringList kManPage{
+    QStringLiteral("\x1b[1mNAME\x1b[0m"),
+    QStringLiteral("       ls - list directory contents"),
+    QStringLiteral("\x1b[1mSYNOPSIS\x1b[0m"),
+    QStringLiteral("       \x1b[1mls\x1b[0m [\x1b[4mOPTION\x1b[0m]... [\x1b[4mFILE\x1b[0m]..."),
+    QStringLiteral("\x1b[1mDESCRIPTION\x1b[0m"),
+    QStringLiteral("       List information about the FILEs (the current directory by default)."),
+    QStringLiteral("       \x1b[1m-a\x1b[0m, \x1b[1m--all\x1b[0m"),
+    QStringLiteral("              do not ignore entries starting with ."),
+};
+// A prompt in 256-colour codes (orange user, blue host, grey folder, green branch) over `git status`, ending in the
+// next prompt with the cursor after it.
+const QString k256Prompt = QStringLiteral("\x1b[38;5;208manna\x1b[0m@\x1b[38;5;33mlaptop\x1b[0m "
+                                          "\x1b[38;5;244m~/src/viewer\x1b[0m \x1b[38;5;70m(main)\x1b[0m $ ");
+const QStringList kGitStatus{
+    k256Prompt + QStringLiteral("git status"),
+    QStringLiteral("On branch main"),
+    QStringLiteral("Your branch is ahead of 'origin/main' by 2 commits."),
+    QStringLiteral("Changes not staged for commit:"),
+    QStringLiteral("        \x1b[31mmodified:   src/window.cpp\x1b[0m"),
+    QStringLiteral("        \x1b[31mmodified:   src/settings.cpp\x1b[0m"),
+    k256Prompt,
+};
+// Lines longer than the terminal is wide, which it wraps at the last column, mid-word.
+const QStringList kWrapped{
+    QStringLiteral("anna@laptop:~$ echo $PATH"),
+    QStringLiteral("/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin:/usr/games:/home/anna/.local/bin"),
+    QStringLiteral("anna@laptop:~$ cat backup.log"),
+    QStringLiteral("The nightly backup of the home folder finished at 03:12 with 1204 files copied, 18 skipped "
+                   "because they were open; no errors were reported by the server."),
+    QStringLiteral("anna@laptop:~$ "),
+};
+// The manual page as `man` leaves it in the pager: its status line in reverse video, the cursor after it.
+QStringList manPageInPager()
+{
+    QStringList lines = kManPage;
+    lines << QStringLiteral("\x1b[7m Manual page ls(1) line 1 (press h for help or q to quit)\x1b[27m");
+    return lines;
+}
+const QStringList kTypedCommand{
+    QStringLiteral("anna@laptop:~$ cd /var/log"),
+    QStringLiteral("anna@laptop:/var/log$ ls"),
+    QStringLiteral("alternatives.log  apt  auth.log  dpkg.log  journal  kern.log  syslog"),
+    QStringLiteral("anna@laptop:/var/log$ tail -n 20 syslog"),
+};
+const QStringList kKoreanErrors{
+    QStringLiteral("$ make"),
+    QStringLiteral("gcc -O2 -c main.c -o main.o"),
+    QStringLiteral("main.c:42:17: \x1b[1;31m오류:\x1b[0m 'window'가 선언되지 않았습니다"),
+    QStringLiteral("main.c:58:5: \x1b[1;35m경고:\x1b[0m 사용하지 않는 변수 'count'"),
+    QStringLiteral("make: *** [Makefile:12: main.o] 오류 1"),
+    QStringLiteral("빌드가 실패했습니다. 위의 오류를 고치고 다시 시도하세요."),
+};
+
 // What the screen shows of a line that carries terminal colour codes.
 QString withoutColours(QString line)
 {
@@ -135,6 +195,36 @@ QStringList withoutColours(const QStringList &lines)
     for (const QString &line : lines)
         out << withoutColours(line);
     return out;
+}
+
+// The columns a character takes in a terminal: two for Hangul and other East Asian wide characters.
+int cellsOf(char32_t c)
+{
+    const bool wide = (c >= 0x1100 && c <= 0x115f) || (c >= 0x2e80 && c <= 0xa4cf) || (c >= 0xac00 && c <= 0xd7a3) ||
+                      (c >= 0xf900 && c <= 0xfaff) || (c >= 0xff00 && c <= 0xff60) || (c >= 0xffe0 && c <= 0xffe6);
+    return wide ? 2 : 1;
+}
+
+// The rows a terminal of `columns` shows for `lines`: each without its colour codes, wrapped at the last column.
+QStringList terminalRows(const QStringList &lines, int columns)
+{
+    QStringList rows;
+    for (const QString &line : withoutColours(lines)) {
+        QString row;
+        int used = 0;
+        for (const char32_t c : line.toUcs4()) {
+            const int cells = cellsOf(c);
+            if (used + cells > columns) {
+                rows << row;
+                row.clear();
+                used = 0;
+            }
+            row += QString::fromUcs4(&c, 1);
+            used += cells;
+        }
+        rows << row;
+    }
+    return rows;
 }
 
 struct Drawn {
@@ -156,6 +246,8 @@ struct Terminal {
     int rows = 8;
     bool dragged = false;
     const char *language = "eng";
+    bool cursorOnLastLine = false; // the cursor right after the last line's text, as after a prompt
+    QPoint selectedWord{-1, -1};   // (column, line) of a word double-clicked, so that xterm highlights it
 };
 
 } // namespace
@@ -304,6 +396,102 @@ std::vector<ScreenTextCase> screenTextCases(ScreenShot &shot, const QString &onl
         {"xterm 100x30, dark, Monospace 9, dragged", {fa, QStringLiteral("Monospace"), fs, QStringLiteral("9"), bg,
                                                       QStringLiteral("#282828"), fg, QStringLiteral("#ebdbb2")},
          kListingProject, true, 100, 30, true},
+        {"xterm, DejaVu Sans Mono bold 11", {fa, QStringLiteral("DejaVu Sans Mono:style=Bold"), fs,
+                                             QStringLiteral("11")},
+         kListingEtc},
+        {"xterm, DejaVu Sans Mono 8", {fa, mono, fs, QStringLiteral("8")}, kListingHome},
+        {"xterm, DejaVu Sans Mono 9", {fa, mono, fs, QStringLiteral("9")}, kGitLog},
+        {"xterm, DejaVu Sans Mono 14", {fa, mono, fs, QStringLiteral("14")}, kListingProject},
+        {"xterm, Tlwg Mono 12", {fa, QStringLiteral("Tlwg Mono"), fs, QStringLiteral("12")}, kListingHome},
+        {"xterm, Tlwg Typewriter 11", {fa, QStringLiteral("Tlwg Typewriter"), fs, QStringLiteral("11")}, kGitLog},
+        {"xterm, NanumGothicCoding 13", {fa, QStringLiteral("NanumGothicCoding"), fs, QStringLiteral("13")},
+         kListingProject},
+        {"xterm, Noto Sans Mono CJK KR 10", {fa, QStringLiteral("Noto Sans Mono CJK KR"), fs, QStringLiteral("10")},
+         kListingEtc},
+        {"xterm, bitmap 7x14", {QStringLiteral("-fn"), QStringLiteral("7x14")}, kListingProject},
+        {"xterm, bitmap 6x10", {QStringLiteral("-fn"), QStringLiteral("6x10")}, kListingEtc},
+        {"xterm, bitmap 10x20", {QStringLiteral("-fn"), QStringLiteral("10x20")}, kGitLog},
+        {"xterm, solarized light, DejaVu Sans Mono 11",
+         {fa, mono, fs, QStringLiteral("11"), bg, QStringLiteral("#fdf6e3"), fg, QStringLiteral("#657b83")},
+         kListingColoured},
+        {"xterm, grey on black, DejaVu Sans Mono 10",
+         {fa, mono, fs, QStringLiteral("10"), bg, QStringLiteral("black"), fg, QStringLiteral("#aaaaaa")},
+         kListingHome},
+        {"xterm, amber on black, Monospace 11",
+         {fa, QStringLiteral("Monospace"), fs, QStringLiteral("11"), bg, QStringLiteral("#140c00"), fg,
+          QStringLiteral("#ffb000")},
+         kListingEtc},
+        {"xterm, amber on black, default bitmap", {bg, QStringLiteral("black"), fg, QStringLiteral("#ffb000")},
+         kCompiler, true, 80},
+        {"xterm, man page, bold, underlined, DejaVu Mono 11", {fa, mono, fs, QStringLiteral("11")}, kManPage,
+         true, 80, 10},
+        {"xterm, man page, bold, underlined, default bitmap", {}, kManPage, true, 80, 10},
+        {"xterm, man page, grey on black, Monospace 10",
+         {fa, QStringLiteral("Monospace"), fs, QStringLiteral("10"), bg, QStringLiteral("black"), fg,
+          QStringLiteral("#b0b0b0")},
+         kManPage, true, 80, 10},
+        {.name = "xterm, 256-colour prompt + cursor, DejaVu Mono 11",
+         .arguments = {fa, mono, fs, QStringLiteral("11")},
+         .lines = kGitStatus,
+         .rows = 9,
+         .cursorOnLastLine = true},
+        {.name = "xterm, 256-colour prompt + cursor, dark, bitmap",
+         .arguments = {bg, QStringLiteral("#1e1e1e"), fg, QStringLiteral("#d0d0d0")},
+         .lines = kGitStatus,
+         .rows = 9,
+         .cursorOnLastLine = true},
+        {.name = "xterm 64 wide, wrapped lines, DejaVu Sans Mono 11",
+         .arguments = {fa, mono, fs, QStringLiteral("11")},
+         .lines = kWrapped,
+         .columns = 64,
+         .rows = 9,
+         .cursorOnLastLine = true},
+        {.name = "xterm 64 wide, wrapped lines, dark, default bitmap",
+         .arguments = {bg, QStringLiteral("black"), fg, QStringLiteral("#d0d0d0")},
+         .lines = kWrapped,
+         .columns = 64,
+         .rows = 9,
+         .cursorOnLastLine = true},
+        {.name = "xterm, typed command + cursor, DejaVu Sans Mono 11",
+         .arguments = {fa, mono, fs, QStringLiteral("11")},
+         .lines = kTypedCommand,
+         .rows = 6,
+         .cursorOnLastLine = true},
+        {.name = "xterm, typed command + cursor, unfocused, bitmap",
+         .arguments = {},
+         .lines = kTypedCommand,
+         .focused = false,
+         .rows = 6,
+         .cursorOnLastLine = true},
+        {.name = "xterm 80x24, typed command + cursor, dragged",
+         .arguments = {fa, mono, fs, QStringLiteral("11")},
+         .lines = kTypedCommand,
+         .columns = 80,
+         .rows = 24,
+         .dragged = true,
+         .cursorOnLastLine = true},
+        {.name = "xterm, man page in the pager, reverse status line",
+         .arguments = {fa, mono, fs, QStringLiteral("11")},
+         .lines = manPageInPager(),
+         .columns = 80,
+         .rows = 10,
+         .cursorOnLastLine = true},
+        {"xterm, bitmap 8x13", {QStringLiteral("-fn"), QStringLiteral("8x13")}, kListingHome},
+        {.name = "xterm, a word selected, DejaVu Sans Mono 11",
+         .arguments = {fa, mono, fs, QStringLiteral("11")},
+         .lines = kListingHome,
+         .selectedWord = QPoint(int(kListingHome[0].indexOf(QStringLiteral("budget"))) + 2, 0)},
+        {.name = "xterm, a word selected, dark, default bitmap",
+         .arguments = {bg, QStringLiteral("#1e1e1e"), fg, QStringLiteral("#d0d0d0")},
+         .lines = kGitLog,
+         .selectedWord = QPoint(int(withoutColours(kGitLog[2]).indexOf(QStringLiteral("error"))) + 2, 2)},
+        {"xterm, Korean errors, dark, NanumGothicCoding 12",
+         {fa, mono, QStringLiteral("-fd"), QStringLiteral("NanumGothicCoding"), fs, QStringLiteral("12"), bg,
+          QStringLiteral("#1e1e1e"), fg, QStringLiteral("#d0d0d0")},
+         kKoreanErrors, true, 72, 8, false, "kor"},
+        {"xterm, Korean errors, Noto Sans Mono CJK KR 11",
+         {fa, QStringLiteral("Noto Sans Mono CJK KR"), fs, QStringLiteral("11")}, kKoreanErrors, true, 72, 8, false,
+         "kor"},
     };
 
     std::vector<ScreenTextCase> cases;
@@ -318,8 +506,10 @@ std::vector<ScreenTextCase> screenTextCases(ScreenShot &shot, const QString &onl
     const QString terminal = QStringLiteral("terminal");
     for (const Terminal &t : terminals) {
         if (wanted(terminal))
-            cases.push_back({terminal, QString::fromUtf8(t.name), withoutColours(t.lines), QString::fromUtf8(t.language),
-                             XtermShot::capture(shot, t.arguments, t.lines, t.columns, t.rows, t.focused, t.dragged)});
+            cases.push_back({terminal, QString::fromUtf8(t.name), terminalRows(t.lines, t.columns),
+                             QString::fromUtf8(t.language),
+                             XtermShot::capture(shot, {t.arguments, t.lines, t.columns, t.rows, t.focused, t.dragged,
+                                                       t.cursorOnLastLine, t.selectedWord})});
     }
     const QString dialog = QStringLiteral("dialog");
     const QString eng = QStringLiteral("eng");
@@ -359,6 +549,82 @@ std::vector<ScreenTextCase> screenTextCases(ScreenShot &shot, const QString &onl
             const DialogShot::Shot files = DialogShot::fileList(shot, size);
             cases.push_back({icon, QStringLiteral("file list, %1 px icons").arg(size), files.lines, eng, files.image});
         }
+    }
+    const QString kor = QStringLiteral("kor");
+    const auto add = [&](const QString &kind, const QString &name, const PhotographedText &photo,
+                         const QString &language) {
+        cases.push_back({kind, name, photo.lines, language, photo.image});
+    };
+    const auto darkly = [](const char *name, bool dark) -> QString {
+        return QString::fromUtf8(name) + (dark ? QStringLiteral(", dark") : QString());
+    };
+    const QString menu = QStringLiteral("menu");
+    if (wanted(menu)) {
+        for (const bool dark : {false, true}) {
+            add(menu, darkly("Edit menu, shortcuts, disabled items", dark), MenuShot::editMenu(shot, dark), eng);
+            add(menu, darkly("File menu, three-key shortcuts, 12 px", dark), MenuShot::fileMenu(shot, dark), eng);
+        }
+        add(menu, QStringLiteral("Edit menu in Korean, disabled items"), MenuShot::koreanMenu(shot), kor);
+        for (const bool dark : {false, true})
+            add(menu, darkly("menu bar, Edit open below it", dark), MenuShot::menuBarOpen(shot, dark), eng);
+        add(menu, QStringLiteral("context menu with icons"), MenuShot::contextMenuWithIcons(shot), eng);
+        for (const bool dark : {false, true})
+            add(menu, darkly("combo box list open, current highlighted", dark), MenuShot::comboBoxList(shot, dark),
+                eng);
+    }
+    const QString disabled = QStringLiteral("disabled");
+    if (wanted(disabled)) {
+        for (const bool dark : {false, true}) {
+            add(disabled, darkly("disabled at top, middle, bottom, buttons", dark),
+                DisabledControlsShot::mixedGroup(shot, dark), eng);
+            add(disabled, darkly("list, last row disabled", dark),
+                DisabledControlsShot::listWithDisabledLastRow(shot, dark), eng);
+        }
+        add(disabled, QStringLiteral("disabled at top, middle, bottom, in Korean"),
+            DisabledControlsShot::mixedGroup(shot, false, true), kor);
+        for (const bool dark : {false, true})
+            add(disabled, darkly("a whole group disabled, fields too", dark),
+                DisabledControlsShot::disabledGroup(shot, dark), eng);
+        for (const int size : {11, 12, 14})
+            add(disabled, QStringLiteral("labels beside placeholders, %1 px").arg(size),
+                DisabledControlsShot::labelledFields(shot, size), eng);
+    }
+    const QString itemView = QStringLiteral("item view");
+    if (wanted(itemView)) {
+        for (const bool dark : {false, true}) {
+            add(itemView, darkly("tree, header, grey column, selected row", dark), ItemViewShot::tree(shot, dark),
+                eng);
+            add(itemView, darkly("table, header, grey column, selected row", dark), ItemViewShot::table(shot, dark),
+                eng);
+        }
+        add(itemView, QStringLiteral("tree in Korean, selected row"), ItemViewShot::tree(shot, false, true), kor);
+        add(itemView, QStringLiteral("spreadsheet, grid, row numbers, a cell selected"),
+            ItemViewShot::spreadsheet(shot), eng);
+    }
+    const QString bar = QStringLiteral("tip and bar");
+    if (wanted(bar)) {
+        for (const bool dark : {false, true}) {
+            add(bar, darkly("tool tip, two lines", dark), BarShot::toolTip(shot, dark), eng);
+            add(bar, darkly("tabs, second selected, page text", dark), BarShot::tabs(shot, dark), eng);
+        }
+        for (const int size : {11, 12})
+            add(bar, QStringLiteral("status bar, grey, %1 px").arg(size), BarShot::statusBar(shot, false, size), eng);
+        add(bar, QStringLiteral("status bar, grey, 11 px, dark"), BarShot::statusBar(shot, true, 11), eng);
+        add(bar, QStringLiteral("tabs in Korean, second selected"), BarShot::tabs(shot, false, true), kor);
+        add(bar, QStringLiteral("rich tool tip, bold title"), BarShot::richToolTip(shot), eng);
+        add(bar, QStringLiteral("status bar in Korean, grey, 12 px"), BarShot::statusBar(shot, false, 12, true), kor);
+    }
+    const QString selection = QStringLiteral("selection");
+    if (wanted(selection)) {
+        for (const bool dark : {false, true}) {
+            add(selection, darkly("QLineEdit, one word selected", dark), SelectionShot::lineEdit(shot, dark), eng);
+            add(selection, darkly("QTextEdit, one word selected in line 2", dark), SelectionShot::textEdit(shot, dark),
+                eng);
+        }
+        add(selection, QStringLiteral("QTextEdit, selection across a line break"),
+            SelectionShot::textEditAcrossLines(shot), eng);
+        add(selection, QStringLiteral("QTextEdit in Korean, one word selected"), SelectionShot::koreanTextEdit(shot),
+            kor);
     }
     // Each class together, in the order the classes first appear.
     QStringList kinds;

@@ -38,15 +38,20 @@ QRect geometryOf(const QString &window)
 
 } // namespace
 
-QImage XtermShot::capture(ScreenShot &shot, const QStringList &arguments, const QStringList &lines, int columns,
-                          int rows, bool focused, bool dragged)
+QImage XtermShot::capture(ScreenShot &shot, const XtermSetup &setup)
 {
+    const QStringList &lines = setup.lines;
+    const int rows = setup.rows;
     shot.hide();
     const QString title = QStringLiteral("bench-xterm-") + QUuid::createUuid().toString(QUuid::Id128);
-    QStringList all = arguments;
-    all << QStringLiteral("-geometry") << QStringLiteral("%1x%2+0+0").arg(columns).arg(rows) << QStringLiteral("-T")
-        << title << QStringLiteral("-e") << QStringLiteral("sh") << QStringLiteral("-c")
-        << QStringLiteral("printf '%s\\n' \"$@\"; exec cat") << QStringLiteral("sh");
+    QStringList all = setup.arguments;
+    all << QStringLiteral("-geometry") << QStringLiteral("%1x%2+0+0").arg(setup.columns).arg(rows)
+        << QStringLiteral("-T") << title << QStringLiteral("-e") << QStringLiteral("sh") << QStringLiteral("-c")
+        << (setup.cursorOnLastLine
+                ? QStringLiteral("for last; do :; done; while [ $# -gt 1 ]; do printf '%s\\n' \"$1\"; shift; done; "
+                                 "printf '%s' \"$last\"; exec cat")
+                : QStringLiteral("printf '%s\\n' \"$@\"; exec cat"))
+        << QStringLiteral("sh");
     all << lines;
     QProcess xterm;
     xterm.setProcessChannelMode(QProcess::ForwardedChannels);
@@ -68,15 +73,27 @@ QImage XtermShot::capture(ScreenShot &shot, const QStringList &arguments, const 
         const QRect rect = window.isEmpty() ? QRect() : geometryOf(window);
         if (rect.isValid()) {
             // The pointer decides the focus (there is no window manager): inside, the cursor is a filled block.
-            const QPoint pointer = focused ? rect.center() : QPoint(1900, 400);
+            constexpr int border = 2; // xterm's inner border
+            const int cellHeight = (rect.height() - 2 * border) / rows;
+            const int cellWidth = (rect.width() - 2 * border) / setup.columns;
+            const QPoint pointer = setup.focused ? rect.center() : QPoint(1900, 400);
             run(QStringLiteral("xdotool"),
                 {QStringLiteral("mousemove"), QString::number(pointer.x()), QString::number(pointer.y())});
             ScreenShot::pause(400);
+            if (setup.selectedWord.x() >= 0) {
+                const QPoint cell(setup.selectedWord.x(), setup.selectedWord.y());
+                const QPoint word = rect.topLeft() + QPoint(border + cellWidth * cell.x() + cellWidth / 2,
+                                                            border + cellHeight * cell.y() + cellHeight / 2);
+                run(QStringLiteral("xdotool"),
+                    {QStringLiteral("mousemove"), QString::number(word.x()), QString::number(word.y()),
+                     QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
+                     QStringLiteral("--delay"), QStringLiteral("80"), QStringLiteral("1")});
+                ScreenShot::pause(200);
+            }
             QRect photographed = rect;
-            if (dragged) {
-                constexpr int border = 2; // xterm's inner border
-                const int cell = (rect.height() - 2 * border) / rows;
-                photographed.setHeight(std::min(rect.height(), border + cell * int(lines.size() + 1) + cell / 2));
+            if (setup.dragged) {
+                const int shown = int(lines.size()) + (setup.cursorOnLastLine ? 0 : 1); // rows down to the cursor's
+                photographed.setHeight(std::min(rect.height(), border + cellHeight * shown + cellHeight / 2));
             }
             image = shot.ofRect(photographed);
         }

@@ -1,22 +1,22 @@
 #pragma once
 
 #include "ScreenShot.h"
+#include "XtermSetup.h"
 
 #include <QImage>
 #include <QStringList>
 
 namespace bench {
 
-// A real xterm at the top-left of the screen, showing `lines` (printed by the shell, one per line) with the cursor
-// on the line below, photographed through the screen capturer. `arguments` choose its font and colours
-// (`-fa 'DejaVu Sans Mono' -fs 11`, `-bg '#1e1e1e'`; none: the default bitmap font, black on white); `focused`
-// moves the pointer into it, so that its cursor is a filled block, else an outline. `dragged` photographs only what
-// a user's drag over the text would: the whole width, down to half a line below the cursor. A null image when
-// xterm did not start or show.
+// A real xterm at the top-left of the screen, set up as `setup` says, photographed through the screen capturer:
+// the lines printed by the shell with the cursor on the line below (or after the last line's text), the pointer
+// inside it or away (there is no window manager: the pointer decides the focus), a word selected by a double click.
+// `dragged` photographs only what a user's drag over the text would: the whole width, down to half a line below the
+// cursor (it counts one screen row per line, so it is for lines that do not wrap). A null image when xterm did not
+// start or show.
 class XtermShot {
 public:
-    static QImage capture(ScreenShot &shot, const QStringList &arguments, const QStringList &lines, int columns,
-                          int rows, bool focused, bool dragged = false);
+    static QImage capture(ScreenShot &shot, const XtermSetup &setup);
 };
 
 } // namespace bench

@@ -1,0 +1,138 @@
+#include "BarShot.h"
+
+#include "WidgetPhotograph.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QMainWindow>
+#include <QPlainTextEdit>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QToolTip>
+#include <QVBoxLayout>
+
+namespace bench {
+
+namespace {
+
+// Shows `text` as the application's tool tip at the top-left, in `palette` and `font`, and photographs it.
+QImage photographToolTip(ScreenShot &shot, const QString &text, const QPalette &palette, const QFont &font)
+{
+    shot.hide();
+    const QPalette before = QToolTip::palette();
+    const QFont beforeFont = QToolTip::font();
+    QToolTip::setPalette(palette);
+    QToolTip::setFont(font);
+    // The tip stands below and right of the pointer's position.
+    QToolTip::showText(QPoint(4, 4), text);
+    QWidget *tip = nullptr;
+    QElapsedTimer clock;
+    clock.start();
+    while (!tip && clock.elapsed() < 5000) {
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            if (widget->inherits("QLabel") && widget->objectName() == QLatin1String("qtooltip_label") &&
+                widget->isVisible())
+                tip = widget;
+        if (!tip)
+            ScreenShot::pause(20);
+    }
+    const QImage image = tip ? photographShown(shot, *tip, tip->frameGeometry()) : QImage();
+    // The tip deletes itself once hidden, so that the next one takes the palette and font set then.
+    QToolTip::hideText();
+    ScreenShot::pause(600);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QToolTip::setPalette(before);
+    QToolTip::setFont(beforeFont);
+    return image;
+}
+
+} // namespace
+
+PhotographedText BarShot::toolTip(ScreenShot &shot, bool dark)
+{
+    const QStringList lines = dark ? QStringList{QStringLiteral("Translate the selected area again"),
+                                                 QStringLiteral("with another language (Ctrl+Alt+T)")}
+                                   : QStringList{QStringLiteral("Save a copy of the document under a new name"),
+                                                 QStringLiteral("Shortcut: Ctrl+Shift+S")};
+    PhotographedText result;
+    result.lines = lines;
+    result.image = photographToolTip(shot, lines.join(QLatin1Char('\n')),
+                                     dark ? darkPalette() : QToolTip::palette(),
+                                     pixelFont(dark ? QStringLiteral("Noto Sans") : QStringLiteral("DejaVu Sans"), 12));
+    return result;
+}
+
+PhotographedText BarShot::richToolTip(ScreenShot &shot)
+{
+    PhotographedText result;
+    result.lines << QStringLiteral("Auto-translate") << QStringLiteral("Translates the text under the pointer")
+                 << QStringLiteral("as soon as you stop moving it.");
+    result.image = photographToolTip(
+        shot,
+        QStringLiteral("<p style=\"white-space:pre\"><b>%1</b><br>%2<br>%3</p>")
+            .arg(result.lines[0], result.lines[1], result.lines[2]),
+        QToolTip::palette(), pixelFont(QStringLiteral("Noto Sans"), 13));
+    return result;
+}
+
+PhotographedText BarShot::statusBar(ScreenShot &shot, bool dark, int pixelSize, bool korean)
+{
+    QMainWindow window;
+    if (dark)
+        window.setPalette(darkPalette());
+    window.setCentralWidget(new QWidget);
+    window.resize(620, 80);
+    QStatusBar *bar = window.statusBar();
+    bar->setFont(pixelFont(korean ? QStringLiteral("NanumGothic") : QStringLiteral("Noto Sans"), pixelSize));
+    QPalette grey = bar->palette();
+    grey.setColor(QPalette::WindowText, dark ? QColor(0x9a, 0x99, 0x96) : QColor(0x77, 0x76, 0x7b));
+    bar->setPalette(grey);
+    const QString message = korean ? QStringLiteral("2분 전에 문서/보고서.odt에 저장했습니다")
+                                   : QStringLiteral("Saved to Documents/report.odt 2 minutes ago");
+    const QStringList fields = korean ? QStringList{QStringLiteral("12행, 40열"), QStringLiteral("UTF-8")}
+                                      : QStringList{QStringLiteral("Ln 12, Col 40"), QStringLiteral("UTF-8")};
+    for (const QString &field : fields)
+        bar->addPermanentWidget(new QLabel(field));
+    bar->showMessage(message);
+    window.move(0, 0);
+    window.show();
+    shot.hide();
+    window.raise();
+    PhotographedText result;
+    result.lines << message + QLatin1Char(' ') + fields.join(QLatin1Char(' '));
+    // Only the bar, as a user would drag over it.
+    QRect rect(bar->mapToGlobal(QPoint(0, 0)), bar->size());
+    result.image = photographShown(shot, window, rect);
+    return result;
+}
+
+PhotographedText BarShot::tabs(ScreenShot &shot, bool dark, bool korean)
+{
+    QTabWidget tabs;
+    if (dark)
+        tabs.setPalette(darkPalette());
+    tabs.setFont(pixelFont(korean ? QStringLiteral("NanumGothic") : QStringLiteral("Noto Sans"), 13));
+    const auto text = [korean](const char *english, const char *hangul) {
+        return QString::fromUtf8(korean ? hangul : english);
+    };
+    const QStringList names{text("General", "일반"), text("Appearance", "모양"), text("Shortcuts", "단축키"),
+                            text("Advanced", "고급")};
+    const QStringList page{text("Choose a theme and the size of the text.", "테마와 글자 크기를 고르세요."),
+                           text("Changes apply to every open window.", "바뀐 설정은 열린 모든 창에 적용됩니다.")};
+    for (const QString &name : names) {
+        auto *content = new QWidget;
+        auto *layout = new QVBoxLayout(content);
+        layout->addWidget(new QLabel(page.join(QLatin1Char('\n'))));
+        layout->addStretch(1);
+        tabs.addTab(content, name);
+    }
+    tabs.setCurrentIndex(1);
+    tabs.resize(std::max(tabs.sizeHint().width(), 420), 130);
+    PhotographedText result;
+    result.lines << names.join(QLatin1Char(' ')) << page;
+    result.image = photographWidget(shot, tabs);
+    return result;
+}
+
+} // namespace bench

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "PhotographedText.h"
+#include "ScreenShot.h"
+
+namespace bench {
+
+// The small text around a window's content, shown by real Qt widgets and photographed through the screen capturer
+// with the lines they show: tool tips, status bars and tab bars.
+class BarShot {
+public:
+    // A real tool tip (QToolTip) of two lines: dark text on the pale tool-tip ground, or light on dark.
+    static PhotographedText toolTip(ScreenShot &shot, bool dark);
+    // A rich-text tool tip: a bold title over two plain lines (kept from wrapping).
+    static PhotographedText richToolTip(ScreenShot &shot);
+    // A main window's status bar: a grey message in a small font and the permanent fields at its right; `korean`
+    // writes the message in Korean.
+    static PhotographedText statusBar(ScreenShot &shot, bool dark, int pixelSize, bool korean = false);
+    // A QTabWidget, its second tab selected, over the page's two lines of text; `korean` writes them in Korean.
+    static PhotographedText tabs(ScreenShot &shot, bool dark, bool korean = false);
+};
+
+} // namespace bench

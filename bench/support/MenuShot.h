@@ -1,0 +1,27 @@
+#pragma once
+
+#include "PhotographedText.h"
+#include "ScreenShot.h"
+
+namespace bench {
+
+// Real QMenus of this process, popped up at the top-left of the screen and photographed through the screen
+// capturer, with the lines they show: each item's text and, at its right, its shortcut in grey.
+class MenuShot {
+public:
+    // An Edit menu: items with shortcuts, a disabled item, separators, a checked item and a submenu; `dark` gives
+    // it a dark palette.
+    static PhotographedText editMenu(ScreenShot &shot, bool dark);
+    // A File menu with longer items and three-key shortcuts, in a smaller font.
+    static PhotographedText fileMenu(ScreenShot &shot, bool dark);
+    // The Edit menu in Korean, the disabled item too.
+    static PhotographedText koreanMenu(ScreenShot &shot);
+    // A main window's menu bar with its Edit menu open below it (the bar's Edit highlighted): both photographed.
+    static PhotographedText menuBarOpen(ScreenShot &shot, bool dark);
+    // A context menu whose items stand beside the style's icons.
+    static PhotographedText contextMenuWithIcons(ScreenShot &shot);
+    // A combo box's open list, its current item highlighted.
+    static PhotographedText comboBoxList(ScreenShot &shot, bool dark);
+};
+
+} // namespace bench
