@@ -7,6 +7,7 @@ namespace {
 
 constexpr int kMaxDepth = 24;
 constexpr int kTallestLine = 200; // no text line is taller than this (at one pixel per unit)
+constexpr int kProseLine = 16;    // a line of prose is at least this many times as long as it is tall
 
 struct Gap {
     int start = 0;
@@ -87,6 +88,78 @@ QRect faintContent(const QImage &gray, const QRect &strip, int unit)
     return marks >= 3 ? content : QRect();
 }
 
+// The runs [top, bottom) of rows of `area` holding ink at `threshold`, and how far right each reaches.
+struct RowRun {
+    int top;
+    int bottom;
+    int right;
+};
+std::vector<RowRun> rowRuns(const QImage &gray, const QRect &area, int threshold, int unit)
+{
+    std::vector<RowRun> runs;
+    const std::vector<bool> rows = TextBlocks::uniformRows(gray, area, threshold);
+    for (int y = 0; y < int(rows.size()); ++y) {
+        if (rows[size_t(y)])
+            continue;
+        int end = y;
+        while (end < int(rows.size()) && !rows[size_t(end)])
+            ++end;
+        const std::vector<bool> columns =
+            TextBlocks::uniformColumns(gray, QRect(area.x(), area.y() + y, area.width(), end - y), threshold);
+        int right = int(columns.size());
+        while (right > 0 && columns[size_t(right - 1)])
+            --right;
+        if (end - y >= 4 * unit) // a separator's rule is no line
+            runs.push_back({area.y() + y, area.y() + end, area.x() + right});
+        y = end;
+    }
+    return runs;
+}
+
+// Whether `left` and `right`, two parts of an area on either side of a wide gap, are the columns of one table (a
+// menu's items and their shortcuts, a list's names and dates) rather than two columns of prose: most lines of the
+// part with fewer of them stand level with lines of the other, which has at most twice as many, and not both
+// parts are prose (lines many times longer than they are tall, most of them filling the part's width). A table
+// is read row by row, as one block.
+bool rowsAcross(const QImage &gray, const QRect &left, const QRect &right, int threshold, int unit)
+{
+    const std::vector<RowRun> a = rowRuns(gray, left, threshold, unit);
+    const std::vector<RowRun> b = rowRuns(gray, right, threshold, unit);
+    if (a.empty() || b.empty())
+        return false;
+    const std::vector<RowRun> &fewer = a.size() <= b.size() ? a : b;
+    const std::vector<RowRun> &more = a.size() <= b.size() ? b : a;
+    if (more.size() > 2 * fewer.size())
+        return false;
+    const auto level = std::count_if(fewer.begin(), fewer.end(), [&more](const RowRun &r) {
+        return std::any_of(more.begin(), more.end(), [&r](const RowRun &o) {
+            const int overlap = std::min(r.bottom, o.bottom) - std::max(r.top, o.top);
+            return 2 * overlap >= std::min(r.bottom - r.top, o.bottom - o.top);
+        });
+    });
+    if (level * 4 < qint64(fewer.size()) * 3)
+        return false;
+    auto prose = [](const std::vector<RowRun> &runs, const QRect &part) {
+        if (runs.size() < 2)
+            return false;
+        std::vector<int> heights;
+        int furthest = part.x();
+        for (const RowRun &r : runs) {
+            heights.push_back(r.bottom - r.top);
+            furthest = std::max(furthest, r.right);
+        }
+        std::nth_element(heights.begin(), heights.begin() + long(heights.size() / 2), heights.end());
+        const int width = furthest - part.x();
+        if (width < kProseLine * heights[heights.size() / 2])
+            return false;
+        const auto filled = std::count_if(runs.begin(), runs.end(), [&](const RowRun &r) {
+            return (r.right - part.x()) * 100 >= width * 85;
+        });
+        return filled * 10 >= qint64(runs.size()) * 6;
+    };
+    return !(prose(a, left) && prose(b, right));
+}
+
 void cut(const QImage &gray, const QRect &cell, int unit, int depth, std::vector<TextBlocks::Block> &out)
 {
     // Each part is judged by its own contrast: a faint hint set apart from a black heading is found too.
@@ -153,7 +226,9 @@ void cut(const QImage &gray, const QRect &cell, int unit, int depth, std::vector
         if (const std::optional<Gap> gap = widestInnerRun(columns); gap && gap->width() >= columnGap) {
             const QRect inside(area.x() + gap->start, area.y(), gap->width(), area.height());
             const QRect faint = faintContent(gray, inside, unit);
-            if (faint.isEmpty() || !across(faint, inside, true)) {
+            const QRect before(area.x(), area.y(), gap->start, area.height());
+            const QRect after(inside.x() + inside.width(), area.y(), area.width() - gap->end, area.height());
+            if ((faint.isEmpty() || !across(faint, inside, true)) && !rowsAcross(gray, before, after, threshold, unit)) {
                 cutColumns(faint.isEmpty() ? area.x() + (gap->start + gap->end) / 2 : (inside.x() + faint.x()) / 2);
                 return;
             }

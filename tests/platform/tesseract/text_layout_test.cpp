@@ -42,10 +42,18 @@ bool rowHasInk(const QImage &g, int y)
     return false;
 }
 
-const QStringList kLeft{QStringLiteral("Left column first line"), QStringLiteral("left column second line"),
-                        QStringLiteral("left column third line")};
-const QStringList kRight{QStringLiteral("Right column first line"), QStringLiteral("right column second line"),
-                         QStringLiteral("right column third line")};
+// Two columns of prose, their lines level with each other.
+const QStringList kLeft{QStringLiteral("The quarterly report covers every region"),
+                        QStringLiteral("and compares the figures with last year"),
+                        QStringLiteral("so that the trends stand out at a glance"), QStringLiteral("for the board.")};
+const QStringList kRight{QStringLiteral("Each chart can be opened on its own page"),
+                         QStringLiteral("where the numbers behind it are listed"),
+                         QStringLiteral("together with the notes of the analysts"), QStringLiteral("who made them.")};
+// The columns of a table: a menu's items and their shortcuts.
+const QStringList kItems{QStringLiteral("Undo Typing"), QStringLiteral("Cut"), QStringLiteral("Copy"),
+                         QStringLiteral("Select All"), QStringLiteral("Insert Special Character")};
+const QStringList kShortcuts{QStringLiteral("Ctrl+Z"), QStringLiteral("Ctrl+X"), QStringLiteral("Ctrl+C"),
+                             QStringLiteral("Ctrl+A")};
 
 } // namespace
 
@@ -60,12 +68,18 @@ TEST(TextBlocks, ColumnsSplitParagraphsAndHeadingsDoNot)
         {"one paragraph stays one block", testsupport::renderTextImage(kLeft, font, 16), 1},
         {"a large heading with wide word gaps stays one block",
          testsupport::renderTextImage({QStringLiteral("Big Heading")}, font, 72), 1},
-        {"two columns 80 px apart are two blocks",
+        {"two columns of prose 80 px apart are two blocks",
          sideBySide(testsupport::renderTextImage(kLeft, font, 16), testsupport::renderTextImage(kRight, font, 16), 80),
+         2},
+        {"a menu's items and their shortcuts far apart are one block, read row by row",
+         sideBySide(testsupport::renderTextImage(kItems, font, 14), testsupport::renderTextImage(kShortcuts, font, 14), 120),
+         1},
+        {"a short note beside the first line of a paragraph is a block of its own",
+         sideBySide(testsupport::renderTextImage(kLeft, font, 16), testsupport::renderTextImage({QStringLiteral("Note")}, font, 16), 80),
          2},
         {"a blank picture has no block", QImage(300, 100, QImage::Format_RGB32), 0},
     };
-    cases[3].image.fill(Qt::white);
+    cases[5].image.fill(Qt::white);
     for (const Case &c : cases) {
         const std::vector<TextBlocks::Block> blocks = TextBlocks::find(gray(c.image));
         EXPECT_EQ(blocks.size(), c.expectedBlocks) << c.what;
