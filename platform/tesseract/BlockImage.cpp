@@ -64,7 +64,7 @@ QImage cut(const QImage &gray, const QRect &text, const QRect &cell, int margin)
     return piece;
 }
 
-QImage groundDistance(const QImage &rgb, const QRect &text, const QRect &cell, int margin)
+QImage groundDistance(const QImage &rgb, const QRect &text, const QRect &cell, int margin, int unit)
 {
     // The ground: the most common colour of the most common bin of colours at 5 bits a channel (so that a ground
     // of slightly varying colours counts as one).
@@ -104,6 +104,138 @@ QImage groundDistance(const QImage &rgb, const QRect &text, const QRect &cell, i
         for (int x = 0; x < taken.width(); ++x, in += 3) {
             const int distance = std::max({std::abs(in[0] - ground[0]), std::abs(in[1] - ground[1]), std::abs(in[2] - ground[2])});
             out[x] = uchar(255 - std::min(255, distance));
+        }
+    }
+    // A bar of another ground inside the block (a selected word or row, a highlighted title) would come out as a
+    // dark box with its text lost in it: within such a fill, each pixel is its distance from the fill's colour.
+    const int width = piece.width();
+    const int height = piece.height();
+    const size_t size = size_t(width) * size_t(height);
+    auto index = [width](int x, int y) { return size_t(y) * size_t(width) + size_t(x); };
+    std::vector<char> ink(size, 0);
+    for (int y = 0; y < height; ++y) {
+        const uchar *row = piece.constScanLine(y);
+        for (int x = 0; x < width; ++x)
+            ink[index(x, y)] = row[x] <= 255 - kFillContrast ? 1 : 0;
+    }
+    const int lowest = kFillHeight * std::max(1, unit);
+    std::vector<int> label(size, -1);
+    std::vector<size_t> stack;
+    int labels = 0;
+    const uchar *rgbBits = rgb.constBits();
+    const qsizetype rgbLine = rgb.bytesPerLine();
+    const int takenLeft = taken.left(), takenTop = taken.top();
+    const int takenRight = taken.left() + taken.width(), takenBottom = taken.top() + taken.height();
+    auto colourAt = [&](int x, int y) -> const uchar * {
+        const int sx = wanted.left() + x, sy = wanted.top() + y;
+        if (sx < takenLeft || sy < takenTop || sx >= takenRight || sy >= takenBottom)
+            return nullptr;
+        return rgbBits + sy * rgbLine + 3 * sx;
+    };
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if (!ink[index(x, y)] || label[index(x, y)] >= 0)
+                continue;
+            // One shape of ink of one colour (text of another colour on it is not part of it), and its box.
+            const uchar *seed = colourAt(x, y);
+            if (!seed)
+                continue;
+            const int s0 = seed[0], s1 = seed[1], s2 = seed[2];
+            auto sameColour = [&](int px, int py) {
+                const uchar *c = colourAt(px, py);
+                return c && std::max({std::abs(c[0] - s0), std::abs(c[1] - s1), std::abs(c[2] - s2)}) <= kFillSpread;
+            };
+            const int id = labels++;
+            int left = x, right = x, top = y, bottom = y;
+            label[index(x, y)] = id;
+            stack.assign(1, index(x, y));
+            std::vector<size_t> members;
+            while (!stack.empty()) {
+                const size_t i = stack.back();
+                stack.pop_back();
+                members.push_back(i);
+                const int px = int(i % size_t(width)), py = int(i / size_t(width));
+                left = std::min(left, px);
+                right = std::max(right, px);
+                top = std::min(top, py);
+                bottom = std::max(bottom, py);
+                for (const auto [nx, ny] : {std::pair{px - 1, py}, std::pair{px + 1, py}, std::pair{px, py - 1},
+                                            std::pair{px, py + 1}}) {
+                    if (nx < 0 || ny < 0 || nx >= width || ny >= height)
+                        continue;
+                    const size_t n = index(nx, ny);
+                    if (ink[n] && label[n] < 0 && sameColour(nx, ny)) {
+                        label[n] = id;
+                        stack.push_back(n);
+                    }
+                }
+            }
+            // A fill: at least a line high, wider than tall, covering most of its box (a letter covers far less).
+            const int bw = right - left + 1, bh = bottom - top + 1;
+            if (bh < lowest || bw < bh || qint64(members.size()) * 2 < qint64(bw) * bh)
+                continue;
+            // Its colour: the most common one of its pixels.
+            std::map<quint32, int> counts;
+            for (const size_t i : members) {
+                if (const uchar *c = colourAt(int(i % size_t(width)), int(i / size_t(width))))
+                    ++counts[quint32(c[0]) << 16 | quint32(c[1]) << 8 | c[2]];
+            }
+            if (counts.empty())
+                continue;
+            const quint32 fill =
+                std::max_element(counts.begin(), counts.end(), [](const auto &a, const auto &b) { return a.second < b.second; })->first;
+            const int f[3] = {int(fill >> 16 & 0xff), int(fill >> 8 & 0xff), int(fill & 0xff)};
+            // What it holds: the pixels of its box between its leftmost and rightmost pixels of their row and its
+            // topmost and bottommost of their column (its text, even where a letter reaches its edge).
+            std::vector<int> rowFirst(size_t(bh), right + 1), rowLast(size_t(bh), left - 1);
+            std::vector<int> columnFirst(size_t(bw), bottom + 1), columnLast(size_t(bw), top - 1);
+            for (const size_t i : members) {
+                const int px = int(i % size_t(width)), py = int(i / size_t(width));
+                rowFirst[size_t(py - top)] = std::min(rowFirst[size_t(py - top)], px);
+                rowLast[size_t(py - top)] = std::max(rowLast[size_t(py - top)], px);
+                columnFirst[size_t(px - left)] = std::min(columnFirst[size_t(px - left)], py);
+                columnLast[size_t(px - left)] = std::max(columnLast[size_t(px - left)], py);
+            }
+            std::vector<char> outside(size_t(bw) * size_t(bh), 0);
+            auto local = [&](int px, int py) { return size_t(py - top) * size_t(bw) + size_t(px - left); };
+            for (int py = top; py <= bottom; ++py)
+                for (int px = left; px <= right; ++px)
+                    outside[local(px, py)] = px < rowFirst[size_t(py - top)] || px > rowLast[size_t(py - top)] ||
+                                             py < columnFirst[size_t(px - left)] || py > columnLast[size_t(px - left)];
+            // ...and holds something: a heavy letter holds nothing, or only its counters.
+            const qint64 holes = qint64(bw) * bh - qint64(members.size()) - qint64(std::count(outside.begin(), outside.end(), 1));
+            if (holes * 100 < qint64(bw) * bh * kFillContent)
+                continue;
+            // Its anti-aliased rim, around it and along the text it holds, goes over to white.
+            const int rim = std::max(1, unit);
+            for (int py = std::max(0, top - rim); py <= std::min(height - 1, bottom + rim); ++py) {
+                uchar *out = piece.scanLine(py);
+                for (int px = std::max(0, left - rim); px <= std::min(width - 1, right + rim); ++px) {
+                    if (label[index(px, py)] == id)
+                        continue;
+                    bool nearFill = false;
+                    for (int dy = -rim; dy <= rim && !nearFill; ++dy)
+                        for (int dx = -rim; dx <= rim && !nearFill; ++dx) {
+                            const int qx = px + dx, qy = py + dy;
+                            nearFill = qx >= 0 && qy >= 0 && qx < width && qy < height && label[index(qx, qy)] == id;
+                        }
+                    const bool inside = px >= left && px <= right && py >= top && py <= bottom && !outside[local(px, py)];
+                    if (nearFill && !inside)
+                        out[px] = 255;
+                }
+            }
+            for (int py = top; py <= bottom; ++py) {
+                uchar *out = piece.scanLine(py);
+                for (int px = left; px <= right; ++px) {
+                    if (outside[local(px, py)])
+                        continue;
+                    const uchar *c = colourAt(px, py);
+                    if (!c)
+                        continue;
+                    const int distance = std::max({std::abs(c[0] - f[0]), std::abs(c[1] - f[1]), std::abs(c[2] - f[2])});
+                    out[px] = uchar(255 - std::min(255, distance));
+                }
+            }
         }
     }
     return piece;
@@ -315,7 +447,9 @@ QImage withoutCursorBlocks(QImage gray, int unit)
     const int edge = 2 * unit; // the thickest side of an outlined block
     const int width = gray.width();
     const int height = gray.height();
-    auto inkAt = [&gray](int x, int y) { return gray.constScanLine(y)[x] < 128; };
+    const uchar *bits = gray.constBits();
+    const qsizetype line = gray.bytesPerLine();
+    auto inkAt = [bits, line](int x, int y) { return bits[y * line + x] < 128; };
     auto blank = [&](int y, int left, int right) {
         if (y < 0 || y >= height)
             return true;
@@ -465,7 +599,9 @@ QImage withoutRules(QImage gray, int unit)
     const int height = gray.height();
     const int thickest = kRuleThickness * unit;
     const int step = TextBlocks::kFaintestEdge; // how much lighter the ground on both sides must be
-    auto at = [&gray](int x, int y) { return int(gray.constScanLine(y)[x]); };
+    const uchar *bits = gray.constBits();
+    const qsizetype line = gray.bytesPerLine();
+    auto at = [bits, line](int x, int y) { return int(bits[y * line + x]); };
     // Whether (x, y) lies on a thin line across the direction (dx, dy): lighter pixels on both sides of it, the
     // line between them at most `thickest` (and its anti-aliased edges) thick. The level of the lighter side is
     // what the pixel becomes.

@@ -23,7 +23,15 @@ QImage cut(const QImage &gray, const QRect &text, const QRect &cell, int margin)
 // grey picture of each pixel's distance from the block's ground colour (its most common colour): the ground
 // white, ink dark by its strongest difference in any channel. Yellow text on white, whose brightness is close to
 // the white's, comes out as dark as black text; light text on a dark or coloured ground comes out dark on white.
-QImage groundDistance(const QImage &rgb, const QRect &text, const QRect &cell, int margin);
+// Within a fill of another colour (a selected word or row, a highlighted button: one shape of one colour, within
+// kFillSpread levels, kFillContrast levels or more from the ground, at least `unit` * kFillHeight pixels high, wider than tall, covering at least half of its
+// box and holding at least kFillContent percent of it), the distance is from the fill's colour, so that the text
+// on it comes out dark on white as well.
+QImage groundDistance(const QImage &rgb, const QRect &text, const QRect &cell, int margin, int unit = 1);
+inline constexpr int kFillHeight = 10;
+inline constexpr int kFillContrast = 48;
+inline constexpr int kFillContent = 3;
+inline constexpr int kFillSpread = 24;
 
 // Whether the ink of `gray` is lighter than its background (light text on a dark or coloured ground).
 bool lightOnDark(const QImage &gray);

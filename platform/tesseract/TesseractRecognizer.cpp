@@ -331,7 +331,7 @@ QImage TesseractRecognizer::blockImage(const QImage &rgb, const TextBlocks::Bloc
 {
     // Rules and cursor blocks go before the stretch, which they would set the darkness of; what the stretch turns
     // into a cursor block or an icon goes after it.
-    QImage image = BlockImage::groundDistance(rgb, block.text, block.cell, kBlockMargin * unit);
+    QImage image = BlockImage::groundDistance(rgb, block.text, block.cell, kBlockMargin * unit, unit);
     image = BlockImage::normalised(BlockImage::withoutCursorBlocks(BlockImage::withoutRules(std::move(image), unit), unit));
     return BlockImage::withoutPictures(BlockImage::withoutCursorBlocks(std::move(image), unit), unit);
 }

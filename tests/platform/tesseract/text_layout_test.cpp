@@ -7,6 +7,7 @@
 #include "TestSupport.h"
 #include "TextFixture.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 
 #include <algorithm>
@@ -349,6 +350,65 @@ TEST(TextBlocks, FaintTextAmongDarkTextComesOutAsDarkAsIt)
                     << c.what << " at " << scale << "x, line " << i;
         }
     }
+}
+
+TEST(TextBlocks, TextOnASelectionComesOutDarkOnLight)
+{
+    // One word of a line selected: white on the highlight colour, within dark text on light or light on dark.
+    struct Case {
+        const char *what;
+        QColor ink, ground;
+    } cases[] = {
+        {"a light theme", Qt::black, Qt::white},
+        {"a dark theme", QColor(0xd0, 0xd0, 0xd0), QColor(0x2d, 0x2d, 0x2d)},
+    };
+    for (const Case &c : cases) {
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPixelSize(14);
+        const QFontMetrics metrics(font);
+        const QString before = QStringLiteral("Send the invoice to the "), word = QStringLiteral("billing"),
+                      after = QStringLiteral(" address today");
+        QImage image(metrics.horizontalAdvance(before + word + after) + 24, 40, QImage::Format_RGB32);
+        image.fill(c.ground);
+        const QRect selection(12 + metrics.horizontalAdvance(before), 10, metrics.horizontalAdvance(word), 20);
+        {
+            QPainter p(&image);
+            p.setFont(font);
+            p.fillRect(selection, QColor(0x35, 0x84, 0xe4));
+            p.setPen(c.ink);
+            p.drawText(12, 25, before);
+            p.drawText(selection.right() + 1, 25, after);
+            p.setPen(Qt::white);
+            p.drawText(selection.left(), 25, word);
+        }
+        for (const int scale : {1, 2}) {
+            const Prepared p = prepare(image, scale);
+            ASSERT_EQ(p.blocks.size(), 1u) << c.what;
+            const QRect inside = scaled(selection.adjusted(1, 1, -1, -1), scale);
+            EXPECT_LE(p.darkestIn(inside, scale), 40) << c.what << " at " << scale << "x: the selected word is dark";
+            // The highlight itself is ground: most of its pixels are white.
+            const int margin = TesseractRecognizer::kBlockMargin * scale;
+            const QRect inImage = inside.translated(-(p.blocks[0].text.topLeft() - QPoint(margin, margin)));
+            EXPECT_EQ(BlockImage::background(p.images[0], inImage), 255) << c.what << " at " << scale << "x";
+        }
+    }
+    // Heavy black letters are no fill: they come out as dark as they are.
+    QImage heavy(700, 140, QImage::Format_RGB32);
+    heavy.fill(Qt::white);
+    {
+        QPainter p(&heavy);
+        QFont bold(QStringLiteral("DejaVu Sans"));
+        bold.setPixelSize(72);
+        bold.setWeight(QFont::Black);
+        p.setFont(bold);
+        p.setPen(Qt::black);
+        p.drawText(10, 100, QStringLiteral("IHMW Big"));
+    }
+    const QImage rgb = heavy.convertToFormat(QImage::Format_RGB888);
+    const QImage distance = BlockImage::groundDistance(rgb, heavy.rect(), heavy.rect(), 0);
+    const QImage g = gray(heavy);
+    EXPECT_EQ(std::count_if(distance.constBits(), distance.constBits() + distance.sizeInBytes(), [](uchar v) { return v < 128; }),
+              std::count_if(g.constBits(), g.constBits() + g.sizeInBytes(), [](uchar v) { return v < 128; }));
 }
 
 TEST(TextBlocks, RulesGoAndLettersAndDashesStay)
