@@ -174,6 +174,19 @@ QImage groundDistance(const QImage &rgb, const QRect &text, const QRect &cell, i
             const int bw = right - left + 1, bh = bottom - top + 1;
             if (bh < lowest || bw < bh || qint64(members.size()) * 2 < qint64(bw) * bh)
                 continue;
+            // ...and square-cornered, as a selection is: it reaches into the corners of its box, all but one
+            // where a letter fills it (a round icon leaves them empty).
+            const int corner = std::max(1, bh / 8);
+            auto reaches = [&](int cx, int cy, int dx, int dy) {
+                for (int i = 0; i < corner; ++i)
+                    for (int j = 0; j < corner; ++j)
+                        if (label[index(cx + i * dx, cy + j * dy)] == id)
+                            return true;
+                return false;
+            };
+            if (int(reaches(left, top, 1, 1)) + int(reaches(right, top, -1, 1)) + int(reaches(left, bottom, 1, -1)) +
+                    int(reaches(right, bottom, -1, -1)) < 3)
+                continue;
             // Its colour: the most common one of its pixels.
             std::map<quint32, int> counts;
             for (const size_t i : members) {
@@ -550,6 +563,11 @@ QImage withoutPictures(QImage gray, int unit)
     // The shapes of ink (8-connected), with their box and their thickest part.
     std::vector<int> label(size, -1);
     std::vector<QRect> pictures;
+    struct Shape {
+        QRect box;
+        int thickest;
+    };
+    std::vector<Shape> shapes;
     std::vector<size_t> stack;
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
@@ -580,14 +598,62 @@ QImage withoutPictures(QImage gray, int unit)
             }
             const int h = bottom - top + 1;
             const int w = right - left + 1;
-            if (h >= minHeight && w <= kPictureAspect * h && 2 * int(thickest) * 100 >= kPictureFill * h)
-                pictures.emplace_back(QPoint(left, top), QPoint(right, bottom));
+            if (h >= 2 * unit)
+                shapes.push_back({QRect(QPoint(left, top), QPoint(right, bottom)), int(thickest)});
         }
     }
+    // The height of most shapes: the letters'.
+    std::vector<int> heights;
+    for (const Shape &shape : shapes)
+        heights.push_back(shape.box.height());
+    int letters = 0;
+    if (!heights.empty()) {
+        std::nth_element(heights.begin(), heights.begin() + long(heights.size() / 2), heights.end());
+        letters = heights[heights.size() / 2];
+    }
+    for (const Shape &shape : shapes) {
+        const int h = shape.box.height();
+        const int w = shape.box.width();
+        if (h < minHeight || w > kPictureAspect * h)
+            continue;
+        // Solid (no stroke of even the boldest letters is that thick), or an outline standing several times as
+        // tall as the letters beside it.
+        if (2 * shape.thickest * 100 >= kPictureFill * h || (shapes.size() >= 4 && h >= kPictureLetters * letters))
+            pictures.push_back(shape.box);
+    }
+    // Each picture goes with all that lies in its box and the lighter parts of it around its box (the pale side
+    // of an outline, a shadow): whatever is not ground and joins it, a quarter of its height around at most.
+    const QImage before = gray;
+    std::vector<char> seen;
     for (const QRect &r : pictures) {
-        const QRect around = r.adjusted(-1, -1, 1, 1).intersected(gray.rect());
-        for (int y = around.top(); y < around.top() + around.height(); ++y)
-            std::fill_n(gray.scanLine(y) + around.left(), around.width(), uchar(255));
+        const int reach = std::max(unit, r.height() / 4);
+        const QRect around = r.adjusted(-reach, -reach, reach, reach).intersected(gray.rect());
+        seen.assign(size_t(around.width()) * size_t(around.height()), 0);
+        auto local = [&around](int x, int y) { return size_t(y - around.top()) * size_t(around.width()) + size_t(x - around.left()); };
+        std::vector<QPoint> stack;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x) {
+                seen[local(x, y)] = 1;
+                stack.emplace_back(x, y);
+            }
+        while (!stack.empty()) {
+            const QPoint p = stack.back();
+            stack.pop_back();
+            for (const QPoint n : {QPoint(p.x() - 1, p.y()), QPoint(p.x() + 1, p.y()), QPoint(p.x(), p.y() - 1), QPoint(p.x(), p.y() + 1)}) {
+                if (!around.contains(n) || seen[local(n.x(), n.y())])
+                    continue;
+                if (before.constScanLine(n.y())[n.x()] > 255 - TextBlocks::kFaintestEdge)
+                    continue;
+                seen[local(n.x(), n.y())] = 1;
+                stack.push_back(n);
+            }
+        }
+        for (int y = around.top(); y < around.top() + around.height(); ++y) {
+            uchar *row = gray.scanLine(y);
+            for (int x = around.left(); x < around.left() + around.width(); ++x)
+                if (seen[local(x, y)])
+                    row[x] = 255;
+        }
     }
     return gray;
 }

@@ -24,9 +24,9 @@ QImage cut(const QImage &gray, const QRect &text, const QRect &cell, int margin)
 // white, ink dark by its strongest difference in any channel. Yellow text on white, whose brightness is close to
 // the white's, comes out as dark as black text; light text on a dark or coloured ground comes out dark on white.
 // Within a fill of another colour (a selected word or row, a highlighted button: one shape of one colour, within
-// kFillSpread levels, kFillContrast levels or more from the ground, at least `unit` * kFillHeight pixels high, wider than tall, covering at least half of its
-// box and holding at least kFillContent percent of it), the distance is from the fill's colour, so that the text
-// on it comes out dark on white as well.
+// kFillSpread levels, kFillContrast levels or more from the ground, at least `unit` * kFillHeight pixels high,
+// wider than tall, square-cornered, covering at least half of its box and holding at least kFillContent percent
+// of it), the distance is from the fill's colour, so that the text on it comes out dark on white as well.
 QImage groundDistance(const QImage &rgb, const QRect &text, const QRect &cell, int margin, int unit = 1);
 inline constexpr int kFillHeight = 10;
 inline constexpr int kFillContrast = 48;
@@ -50,13 +50,15 @@ inline constexpr int kCursorHeight = 7;
 
 // `gray` (normalised) without its pictures: shapes of ink at least `unit` * kPictureHeight rows high, no more than
 // kPictureAspect times as wide as they are high, whose thickest part spans at least kPictureFill percent of their
-// height (an icon; the strokes of even the boldest letters are far thinner), cleared with all that lies inside
-// their box (the mark drawn in an icon). Engines read an icon as a letter, and one beside two lines makes them
-// one.
+// height (an icon; the strokes of even the boldest letters are far thinner) or that stand at least kPictureLetters
+// times as tall as most shapes beside them (an outlined icon beside its message's letters), cleared with all that
+// lies inside their box (the mark drawn in an icon). Engines read an icon as a letter, and one beside two lines
+// makes them one.
 QImage withoutPictures(QImage gray, int unit);
 inline constexpr int kPictureHeight = 20;
 inline constexpr int kPictureAspect = 3;
 inline constexpr int kPictureFill = 40;
+inline constexpr int kPictureLetters = 3;
 
 // `gray` (dark on light, as groundDistance gives it) without its rules: lines darker than the ground, however
 // faint, at most `unit` * kRuleThickness thick and running at least `unit` * kRuleLength pixels across (or twice

@@ -520,6 +520,48 @@ TEST(TextBlocks, AnIconBesideTextGoesAndEvenBoldTextStays)
                 << size << " row " << y;
         }
     }
+    // Round icons beside a message: an outlined one with a mark in it, and a filled one with a white mark (no
+    // selection, though it is a fill of another colour holding something).
+    for (const bool outlined : {true, false}) {
+        QImage image(520, 64, QImage::Format_RGB32);
+        image.fill(QColor(0xf6, 0xf5, 0xf4));
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPixelSize(14);
+        {
+            QPainter p(&image);
+            p.setRenderHint(QPainter::Antialiasing);
+            if (outlined) {
+                p.setPen(QPen(QColor(0x40, 0x40, 0x40), 2));
+                p.drawEllipse(QRectF(9, 13, 38, 38));
+            } else {
+                p.setPen(Qt::NoPen);
+                p.setBrush(QColor(0xe0, 0x1b, 0x24));
+                p.drawEllipse(QRectF(8, 12, 40, 40));
+            }
+            QFont mark = font;
+            mark.setPixelSize(26);
+            mark.setBold(true);
+            p.setFont(mark);
+            p.setPen(outlined ? QColor(0x40, 0x40, 0x40) : QColor(Qt::white));
+            p.drawText(QRect(8, 12, 40, 40), Qt::AlignCenter, outlined ? QStringLiteral("i") : QStringLiteral("x"));
+            p.setFont(font);
+            p.setPen(Qt::black);
+            p.drawText(64, 28, kTwoLines[0]);
+            p.drawText(64, 48, kTwoLines[1]);
+        }
+        for (const int scale : {1, 2}) {
+            const Prepared p = prepare(image, scale);
+            ASSERT_EQ(p.blocks.size(), 1u) << outlined;
+            const int margin = TesseractRecognizer::kBlockMargin * scale;
+            const QPoint origin = p.blocks[0].text.topLeft() - QPoint(margin, margin);
+            const QRect icon = scaled(QRect(6, 10, 44, 44), scale).translated(-origin).intersected(p.images[0].rect());
+            for (int y = icon.top(); y <= icon.bottom(); ++y)
+                for (int x = icon.left(); x <= icon.right(); ++x)
+                    ASSERT_GE(p.images[0].constScanLine(y)[x], 200)
+                        << (outlined ? "outlined" : "filled") << " icon at " << scale << "x, left at " << x << "," << y;
+            EXPECT_EQ(BlockImage::inkRuns(p.images[0]).size(), 2u) << outlined << " at " << scale << "x";
+        }
+    }
     // Heavy letters, large bullets and a heading of black type are text, whatever their size.
     QImage heavy(700, 140, QImage::Format_Grayscale8);
     heavy.fill(255);
