@@ -8,7 +8,10 @@
 #include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QStyle>
+#include <QToolBar>
 #include <QToolTip>
 #include <QVBoxLayout>
 
@@ -132,6 +135,73 @@ PhotographedText BarShot::tabs(ScreenShot &shot, bool dark, bool korean)
     PhotographedText result;
     result.lines << names.join(QLatin1Char(' ')) << page;
     result.image = photographWidget(shot, tabs);
+    return result;
+}
+
+PhotographedText BarShot::documentTabs(ScreenShot &shot, bool dark)
+{
+    QTabWidget tabs;
+    if (dark)
+        tabs.setPalette(darkPalette());
+    tabs.setFont(pixelFont(QStringLiteral("DejaVu Sans"), 12));
+    tabs.setDocumentMode(true);
+    tabs.setTabsClosable(true);
+    const QStringList names{QStringLiteral("report.odt"), QStringLiteral("notes.txt"),
+                            QStringLiteral("budget-2026.ods"), QStringLiteral("Untitled 1")};
+    const QStringList text{QStringLiteral("Remember to send the figures to Maria before noon,"),
+                           QStringLiteral("and ask David about the new printer for the office.")};
+    for (const QString &name : names) {
+        auto *page = new QPlainTextEdit(text.join(QLatin1Char('\n')));
+        page->setFont(pixelFont(QStringLiteral("DejaVu Sans Mono"), 13));
+        page->setFrameShape(QFrame::NoFrame);
+        tabs.addTab(page, name);
+    }
+    tabs.setCurrentIndex(1);
+    tabs.resize(std::max(tabs.tabBar()->sizeHint().width() + 20,
+                         QFontMetrics(pixelFont(QStringLiteral("DejaVu Sans Mono"), 13)).horizontalAdvance(text[1]) +
+                             30),
+                110);
+    PhotographedText result;
+    result.lines << names.join(QLatin1Char(' ')) << text;
+    result.image = photographWidget(shot, tabs);
+    return result;
+}
+
+PhotographedText BarShot::toolBar(ScreenShot &shot, bool dark)
+{
+    QMainWindow window;
+    if (dark)
+        window.setPalette(darkPalette());
+    window.setFont(pixelFont(QStringLiteral("Noto Sans"), 12));
+    window.setCentralWidget(new QWidget);
+    QToolBar *bar = window.addToolBar(QStringLiteral("Main"));
+    bar->setMovable(false);
+    bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    bar->setIconSize(QSize(16, 16));
+    const struct {
+        QStyle::StandardPixmap icon;
+        const char *text;
+        bool enabled;
+    } buttons[] = {
+        {QStyle::SP_FileIcon, "New", true},          {QStyle::SP_DialogOpenButton, "Open", true},
+        {QStyle::SP_DialogSaveButton, "Save", false}, {QStyle::SP_ArrowBack, "Undo", true},
+        {QStyle::SP_BrowserReload, "Refresh", true},  {QStyle::SP_DialogHelpButton, "Help", true},
+    };
+    QStringList texts;
+    for (const auto &button : buttons) {
+        QAction *action = bar->addAction(QApplication::style()->standardIcon(button.icon),
+                                         QString::fromUtf8(button.text));
+        action->setEnabled(button.enabled);
+        texts << action->text();
+    }
+    window.resize(bar->sizeHint().width() + 40, 120);
+    window.move(0, 0);
+    window.show();
+    shot.hide();
+    window.raise();
+    PhotographedText result;
+    result.lines << texts.join(QLatin1Char(' '));
+    result.image = photographShown(shot, window, QRect(bar->mapToGlobal(QPoint(0, 0)), bar->size()));
     return result;
 }
 

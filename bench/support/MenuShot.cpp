@@ -127,7 +127,7 @@ PhotographedText MenuShot::fileMenu(ScreenShot &shot, bool dark)
     return popUp(shot, items, pixelFont(dark ? QStringLiteral("DejaVu Sans") : QStringLiteral("Noto Sans"), 12), dark);
 }
 
-PhotographedText MenuShot::koreanMenu(ScreenShot &shot)
+PhotographedText MenuShot::koreanMenu(ScreenShot &shot, bool dark)
 {
     const std::vector<Item> items{
         {"실행 취소", QKeySequence(Qt::CTRL | Qt::Key_Z)},
@@ -141,7 +141,8 @@ PhotographedText MenuShot::koreanMenu(ScreenShot &shot)
         {"모두 선택", QKeySequence(Qt::CTRL | Qt::Key_A)},
         {"자동 줄 바꿈", QKeySequence(), true, true},
     };
-    return popUp(shot, items, pixelFont(QStringLiteral("NanumGothic"), 13), false);
+    return popUp(shot, items, pixelFont(dark ? QStringLiteral("Noto Sans CJK KR") : QStringLiteral("NanumGothic"), 13),
+                 dark);
 }
 
 PhotographedText MenuShot::menuBarOpen(ScreenShot &shot, bool dark)
@@ -223,16 +224,19 @@ PhotographedText MenuShot::contextMenuWithIcons(ScreenShot &shot)
     return result;
 }
 
-PhotographedText MenuShot::comboBoxList(ScreenShot &shot, bool dark)
+PhotographedText MenuShot::comboBoxList(ScreenShot &shot, bool dark, bool korean)
 {
     QWidget window;
     if (dark)
         window.setPalette(darkPalette());
-    window.setFont(pixelFont(QStringLiteral("Noto Sans"), 13));
+    window.setFont(pixelFont(korean ? QStringLiteral("NanumGothic") : QStringLiteral("Noto Sans"), 13));
     auto *combo = new QComboBox(&window);
-    const QStringList items{QStringLiteral("Automatic (detect the language)"), QStringLiteral("English"),
-                            QStringLiteral("German"), QStringLiteral("Korean"), QStringLiteral("Spanish"),
-                            QStringLiteral("Vietnamese")};
+    const QStringList items =
+        korean ? QStringList{QStringLiteral("자동 (언어 감지)"), QStringLiteral("영어"), QStringLiteral("독일어"),
+                             QStringLiteral("한국어"), QStringLiteral("스페인어"), QStringLiteral("베트남어")}
+               : QStringList{QStringLiteral("Automatic (detect the language)"), QStringLiteral("English"),
+                             QStringLiteral("German"), QStringLiteral("Korean"), QStringLiteral("Spanish"),
+                             QStringLiteral("Vietnamese")};
     combo->addItems(items);
     combo->setCurrentIndex(3);
     combo->move(8, 8);

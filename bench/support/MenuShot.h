@@ -15,13 +15,13 @@ public:
     // A File menu with longer items and three-key shortcuts, in a smaller font.
     static PhotographedText fileMenu(ScreenShot &shot, bool dark);
     // The Edit menu in Korean, the disabled item too.
-    static PhotographedText koreanMenu(ScreenShot &shot);
+    static PhotographedText koreanMenu(ScreenShot &shot, bool dark = false);
     // A main window's menu bar with its Edit menu open below it (the bar's Edit highlighted): both photographed.
     static PhotographedText menuBarOpen(ScreenShot &shot, bool dark);
     // A context menu whose items stand beside the style's icons.
     static PhotographedText contextMenuWithIcons(ScreenShot &shot);
-    // A combo box's open list, its current item highlighted.
-    static PhotographedText comboBoxList(ScreenShot &shot, bool dark);
+    // A combo box's open list, its current item highlighted; `korean` names the languages in Korean.
+    static PhotographedText comboBoxList(ScreenShot &shot, bool dark, bool korean = false);
 };
 
 } // namespace bench

@@ -173,6 +173,20 @@ const QStringList kTypedCommand{
     QStringLiteral("alternatives.log  apt  auth.log  dpkg.log  journal  kern.log  syslog"),
     QStringLiteral("anna@laptop:/var/log$ tail -n 20 syslog"),
 };
+// Korean lines wider than a 48-column terminal: each Hangul syllable takes two columns.
+const QStringList kKoreanWrapped{
+    QStringLiteral("$ cat 알림.txt"),
+    QStringLiteral("오늘 밤 열한 시부터 새벽 두 시까지 서버 점검이 있습니다. 그동안 파일을 올리거나 내려받을 수 "
+                   "없습니다."),
+    QStringLiteral("$ "),
+};
+const QStringList kKoreanListing{
+    QStringLiteral("$ ls -l"),
+    QStringLiteral("-rw-r--r-- 1 minjun staff  1824 3월  3 09:12 예산-2026.ods"),
+    QStringLiteral("drwxr-xr-x 2 minjun staff  4096 3월  3 09:15 \x1b[1;34m청구서\x1b[0m"),
+    QStringLiteral("-rw-r--r-- 1 minjun staff 20480 2월 27 11:02 회의록.txt"),
+    QStringLiteral("백업이 끝났고 모든 파일이 최신 상태입니다."),
+};
 const QStringList kKoreanErrors{
     QStringLiteral("$ make"),
     QStringLiteral("gcc -O2 -c main.c -o main.o"),
@@ -485,6 +499,17 @@ std::vector<ScreenTextCase> screenTextCases(ScreenShot &shot, const QString &onl
          .arguments = {bg, QStringLiteral("#1e1e1e"), fg, QStringLiteral("#d0d0d0")},
          .lines = kGitLog,
          .selectedWord = QPoint(int(withoutColours(kGitLog[2]).indexOf(QStringLiteral("error"))) + 2, 2)},
+        {.name = "xterm 48 wide, Korean wrapped, NanumGothicCoding",
+         .arguments = {fa, mono, QStringLiteral("-fd"), QStringLiteral("NanumGothicCoding"), fs, QStringLiteral("12")},
+         .lines = kKoreanWrapped,
+         .columns = 48,
+         .rows = 6,
+         .language = "kor",
+         .cursorOnLastLine = true},
+        {"xterm, Korean file names, dark, Noto Mono CJK 11",
+         {fa, QStringLiteral("Noto Sans Mono CJK KR"), fs, QStringLiteral("11"), bg, QStringLiteral("#1e1e1e"), fg,
+          QStringLiteral("#d0d0d0")},
+         kKoreanListing, true, 72, 7, false, "kor"},
         {"xterm, Korean errors, dark, NanumGothicCoding 12",
          {fa, mono, QStringLiteral("-fd"), QStringLiteral("NanumGothicCoding"), fs, QStringLiteral("12"), bg,
           QStringLiteral("#1e1e1e"), fg, QStringLiteral("#d0d0d0")},
@@ -565,12 +590,15 @@ std::vector<ScreenTextCase> screenTextCases(ScreenShot &shot, const QString &onl
             add(menu, darkly("File menu, three-key shortcuts, 12 px", dark), MenuShot::fileMenu(shot, dark), eng);
         }
         add(menu, QStringLiteral("Edit menu in Korean, disabled items"), MenuShot::koreanMenu(shot), kor);
+        add(menu, QStringLiteral("Edit menu in Korean, disabled items, dark"), MenuShot::koreanMenu(shot, true), kor);
         for (const bool dark : {false, true})
             add(menu, darkly("menu bar, Edit open below it", dark), MenuShot::menuBarOpen(shot, dark), eng);
         add(menu, QStringLiteral("context menu with icons"), MenuShot::contextMenuWithIcons(shot), eng);
         for (const bool dark : {false, true})
             add(menu, darkly("combo box list open, current highlighted", dark), MenuShot::comboBoxList(shot, dark),
                 eng);
+        add(menu, QStringLiteral("combo box list in Korean, current highlighted"),
+            MenuShot::comboBoxList(shot, false, true), kor);
     }
     const QString disabled = QStringLiteral("disabled");
     if (wanted(disabled)) {
@@ -612,6 +640,10 @@ std::vector<ScreenTextCase> screenTextCases(ScreenShot &shot, const QString &onl
         add(bar, QStringLiteral("status bar, grey, 11 px, dark"), BarShot::statusBar(shot, true, 11), eng);
         add(bar, QStringLiteral("tabs in Korean, second selected"), BarShot::tabs(shot, false, true), kor);
         add(bar, QStringLiteral("rich tool tip, bold title"), BarShot::richToolTip(shot), eng);
+        for (const bool dark : {false, true}) {
+            add(bar, darkly("document tabs with close buttons", dark), BarShot::documentTabs(shot, dark), eng);
+            add(bar, darkly("tool bar, text beside icons, one disabled", dark), BarShot::toolBar(shot, dark), eng);
+        }
         add(bar, QStringLiteral("status bar in Korean, grey, 12 px"), BarShot::statusBar(shot, false, 12, true), kor);
     }
     const QString selection = QStringLiteral("selection");
