@@ -3,6 +3,7 @@
 #include "WidgetPhotograph.h"
 
 #include <QHeaderView>
+#include <QListWidget>
 #include <QTableWidget>
 #include <QTreeWidget>
 
@@ -135,6 +136,26 @@ PhotographedText ItemViewShot::table(ScreenShot &shot, bool dark)
     table.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     table.resize(width, height);
     result.image = photographWidget(shot, table);
+    return result;
+}
+
+PhotographedText ItemViewShot::selectedListRow(ScreenShot &shot, bool korean)
+{
+    QListWidget list;
+    list.setFont(pixelFont(korean ? QStringLiteral("NanumBarunGothic") : QStringLiteral("Noto Sans"), 14));
+    const QStringList places = korean ? QStringList{QStringLiteral("최근 파일"), QStringLiteral("홈 폴더"),
+                                                    QStringLiteral("문서"), QStringLiteral("다운로드"),
+                                                    QStringLiteral("사진"), QStringLiteral("휴지통")}
+                                      : QStringList{QStringLiteral("Recent"), QStringLiteral("Home"),
+                                                    QStringLiteral("Documents"), QStringLiteral("Downloads"),
+                                                    QStringLiteral("Pictures"), QStringLiteral("Trash")};
+    list.addItems(places);
+    list.setCurrentRow(2);
+    list.setFrameShape(QFrame::NoFrame);
+    list.resize(220, list.sizeHintForRow(0) * int(places.size()) + 8);
+    PhotographedText result;
+    result.lines = places;
+    result.image = photographWidget(shot, list);
     return result;
 }
 

@@ -14,6 +14,8 @@ public:
     static PhotographedText tree(ScreenShot &shot, bool dark, bool korean = false);
     // A QTableWidget of contacts (Name, Email, Phone, Last seen) with no row numbers.
     static PhotographedText table(ScreenShot &shot, bool dark);
+    // A sidebar list of places, one row selected; `korean` names them in Korean.
+    static PhotographedText selectedListRow(ScreenShot &shot, bool korean);
     // A spreadsheet-like QTableWidget: grid lines, column letters and row numbers in the headers, figures aligned
     // right, one cell selected.
     static PhotographedText spreadsheet(ScreenShot &shot);

@@ -5,6 +5,7 @@
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QComboBox>
 #include <QKeySequence>
@@ -22,14 +23,16 @@ struct Item {
     const char *text; // empty: a separator
     QKeySequence shortcut;
     bool enabled = true;
-    bool checked = false; // shown with a check mark
+    bool checked = false; // shown with a check mark (or, for a radio item, the chosen one)
     bool submenu = false;
+    bool radio = false; // one of the menu's exclusive choices
 };
 
 // Fills `menu` with `items` and gives the lines it shows; a submenu item opens `submenu`.
 QStringList fill(QMenu &menu, QMenu &submenu, const std::vector<Item> &items)
 {
     QStringList lines;
+    auto *choices = new QActionGroup(&menu);
     for (const Item &item : items) {
         const QString text = QString::fromUtf8(item.text);
         if (text.isEmpty()) {
@@ -46,6 +49,10 @@ QStringList fill(QMenu &menu, QMenu &submenu, const std::vector<Item> &items)
         }
         action->setShortcut(item.shortcut);
         action->setEnabled(item.enabled);
+        if (item.radio) {
+            action->setCheckable(true);
+            action->setActionGroup(choices);
+        }
         if (item.checked) {
             action->setCheckable(true);
             action->setChecked(true);
@@ -125,6 +132,25 @@ PhotographedText MenuShot::fileMenu(ScreenShot &shot, bool dark)
         {"&Quit", QKeySequence(Qt::CTRL | Qt::Key_Q)},
     };
     return popUp(shot, items, pixelFont(dark ? QStringLiteral("DejaVu Sans") : QStringLiteral("Noto Sans"), 12), dark);
+}
+
+PhotographedText MenuShot::viewMenu(ScreenShot &shot)
+{
+    const std::vector<Item> items{
+        {"Show &Toolbar", QKeySequence(), true, true},
+        {"Show &Status Bar", QKeySequence(), true, true},
+        {"", {}},
+        {"&Icons", QKeySequence(Qt::CTRL | Qt::Key_1), true, false, false, true},
+        {"&List", QKeySequence(Qt::CTRL | Qt::Key_2), true, true, false, true},
+        {"&Details", QKeySequence(Qt::CTRL | Qt::Key_3), true, false, false, true},
+        {"", {}},
+        {"Zoom &In", QKeySequence(Qt::CTRL | Qt::Key_Plus)},
+        {"Zoom &Out", QKeySequence(Qt::CTRL | Qt::Key_Minus)},
+        {"&Reset Zoom", QKeySequence(Qt::CTRL | Qt::Key_0), false},
+        {"", {}},
+        {"&Full Screen", QKeySequence(Qt::Key_F11)},
+    };
+    return popUp(shot, items, pixelFont(QStringLiteral("DejaVu Sans"), 15), false);
 }
 
 PhotographedText MenuShot::koreanMenu(ScreenShot &shot, bool dark)

@@ -14,6 +14,8 @@ public:
     static PhotographedText editMenu(ScreenShot &shot, bool dark);
     // A File menu with longer items and three-key shortcuts, in a smaller font.
     static PhotographedText fileMenu(ScreenShot &shot, bool dark);
+    // A View menu in a larger font: checked items, a group of radio items, a disabled item.
+    static PhotographedText viewMenu(ScreenShot &shot);
     // The Edit menu in Korean, the disabled item too.
     static PhotographedText koreanMenu(ScreenShot &shot, bool dark = false);
     // A main window's menu bar with its Edit menu open below it (the bar's Edit highlighted): both photographed.

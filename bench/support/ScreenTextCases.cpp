@@ -596,6 +596,7 @@ std::vector<ScreenTextCase> screenTextCases(ScreenShot &shot, const QString &onl
             add(menu, darkly("Edit menu, shortcuts, disabled items", dark), MenuShot::editMenu(shot, dark), eng);
             add(menu, darkly("File menu, three-key shortcuts, 12 px", dark), MenuShot::fileMenu(shot, dark), eng);
         }
+        add(menu, QStringLiteral("View menu, 15 px, check and radio items"), MenuShot::viewMenu(shot), eng);
         add(menu, QStringLiteral("Edit menu in Korean, disabled items"), MenuShot::koreanMenu(shot), kor);
         add(menu, QStringLiteral("Edit menu in Korean, disabled items, dark"), MenuShot::koreanMenu(shot, true), kor);
         for (const bool dark : {false, true})
@@ -633,6 +634,9 @@ std::vector<ScreenTextCase> screenTextCases(ScreenShot &shot, const QString &onl
                 eng);
         }
         add(itemView, QStringLiteral("tree in Korean, selected row"), ItemViewShot::tree(shot, false, true), kor);
+        add(itemView, QStringLiteral("sidebar list, a row selected"), ItemViewShot::selectedListRow(shot, false), eng);
+        add(itemView, QStringLiteral("sidebar list in Korean, a row selected"),
+            ItemViewShot::selectedListRow(shot, true), kor);
         add(itemView, QStringLiteral("spreadsheet, grid, row numbers, a cell selected"),
             ItemViewShot::spreadsheet(shot), eng);
     }
