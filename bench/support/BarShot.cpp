@@ -167,12 +167,12 @@ PhotographedText BarShot::documentTabs(ScreenShot &shot, bool dark)
     return result;
 }
 
-PhotographedText BarShot::toolBar(ScreenShot &shot, bool dark)
+PhotographedText BarShot::toolBar(ScreenShot &shot, bool dark, bool korean)
 {
     QMainWindow window;
     if (dark)
         window.setPalette(darkPalette());
-    window.setFont(pixelFont(QStringLiteral("Noto Sans"), 12));
+    window.setFont(pixelFont(korean ? QStringLiteral("NanumGothic") : QStringLiteral("Noto Sans"), 12));
     window.setCentralWidget(new QWidget);
     QToolBar *bar = window.addToolBar(QStringLiteral("Main"));
     bar->setMovable(false);
@@ -180,17 +180,21 @@ PhotographedText BarShot::toolBar(ScreenShot &shot, bool dark)
     bar->setIconSize(QSize(16, 16));
     const struct {
         QStyle::StandardPixmap icon;
-        const char *text;
+        const char *english;
+        const char *hangul;
         bool enabled;
     } buttons[] = {
-        {QStyle::SP_FileIcon, "New", true},          {QStyle::SP_DialogOpenButton, "Open", true},
-        {QStyle::SP_DialogSaveButton, "Save", false}, {QStyle::SP_ArrowBack, "Undo", true},
-        {QStyle::SP_BrowserReload, "Refresh", true},  {QStyle::SP_DialogHelpButton, "Help", true},
+        {QStyle::SP_FileIcon, "New", "새 문서", true},
+        {QStyle::SP_DialogOpenButton, "Open", "열기", true},
+        {QStyle::SP_DialogSaveButton, "Save", "저장", false},
+        {QStyle::SP_ArrowBack, "Undo", "실행 취소", true},
+        {QStyle::SP_BrowserReload, "Refresh", "새로 고침", true},
+        {QStyle::SP_DialogHelpButton, "Help", "도움말", true},
     };
     QStringList texts;
     for (const auto &button : buttons) {
         QAction *action = bar->addAction(QApplication::style()->standardIcon(button.icon),
-                                         QString::fromUtf8(button.text));
+                                         QString::fromUtf8(korean ? button.hangul : button.english));
         action->setEnabled(button.enabled);
         texts << action->text();
     }

@@ -139,9 +139,11 @@ PhotographedText ItemViewShot::table(ScreenShot &shot, bool dark)
     return result;
 }
 
-PhotographedText ItemViewShot::selectedListRow(ScreenShot &shot, bool korean)
+PhotographedText ItemViewShot::selectedListRow(ScreenShot &shot, bool korean, bool dark)
 {
     QListWidget list;
+    if (dark)
+        list.setPalette(darkPalette());
     list.setFont(pixelFont(korean ? QStringLiteral("NanumBarunGothic") : QStringLiteral("Noto Sans"), 14));
     const QStringList places = korean ? QStringList{QStringLiteral("최근 파일"), QStringLiteral("홈 폴더"),
                                                     QStringLiteral("문서"), QStringLiteral("다운로드"),

@@ -15,7 +15,7 @@ public:
     // A QTableWidget of contacts (Name, Email, Phone, Last seen) with no row numbers.
     static PhotographedText table(ScreenShot &shot, bool dark);
     // A sidebar list of places, one row selected; `korean` names them in Korean.
-    static PhotographedText selectedListRow(ScreenShot &shot, bool korean);
+    static PhotographedText selectedListRow(ScreenShot &shot, bool korean, bool dark = false);
     // A spreadsheet-like QTableWidget: grid lines, column letters and row numbers in the headers, figures aligned
     // right, one cell selected.
     static PhotographedText spreadsheet(ScreenShot &shot);

@@ -637,6 +637,8 @@ std::vector<ScreenTextCase> screenTextCases(ScreenShot &shot, const QString &onl
         add(itemView, QStringLiteral("sidebar list, a row selected"), ItemViewShot::selectedListRow(shot, false), eng);
         add(itemView, QStringLiteral("sidebar list in Korean, a row selected"),
             ItemViewShot::selectedListRow(shot, true), kor);
+        add(itemView, QStringLiteral("sidebar list in Korean, a row selected, dark"),
+            ItemViewShot::selectedListRow(shot, true, true), kor);
         add(itemView, QStringLiteral("spreadsheet, grid, row numbers, a cell selected"),
             ItemViewShot::spreadsheet(shot), eng);
     }
@@ -655,6 +657,7 @@ std::vector<ScreenTextCase> screenTextCases(ScreenShot &shot, const QString &onl
             add(bar, darkly("document tabs with close buttons", dark), BarShot::documentTabs(shot, dark), eng);
             add(bar, darkly("tool bar, text beside icons, one disabled", dark), BarShot::toolBar(shot, dark), eng);
         }
+        add(bar, QStringLiteral("tool bar in Korean, text beside icons"), BarShot::toolBar(shot, false, true), kor);
         add(bar, QStringLiteral("status bar in Korean, grey, 12 px"), BarShot::statusBar(shot, false, 12, true), kor);
     }
     const QString selection = QStringLiteral("selection");
