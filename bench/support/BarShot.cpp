@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
@@ -164,6 +166,40 @@ PhotographedText BarShot::documentTabs(ScreenShot &shot, bool dark)
     PhotographedText result;
     result.lines << names.join(QLatin1Char(' ')) << text;
     result.image = photographWidget(shot, tabs);
+    return result;
+}
+
+PhotographedText BarShot::progress(ScreenShot &shot, bool dark)
+{
+    QWidget window;
+    if (dark)
+        window.setPalette(darkPalette());
+    window.setFont(pixelFont(QStringLiteral("Noto Sans"), 13));
+    window.setFixedWidth(420);
+    auto *layout = new QVBoxLayout(&window);
+    auto *title = new QLabel(QStringLiteral("Copying 12 files to Backup"));
+    auto *bar = new QProgressBar;
+    bar->setRange(0, 100);
+    bar->setValue(45);
+    bar->setTextVisible(true);
+    auto *detail = new QLabel(QStringLiteral("budget-2026.ods, 3 of 12, about a minute left"));
+    QFont small = window.font();
+    small.setPixelSize(11);
+    detail->setFont(small);
+    QPalette grey = detail->palette();
+    grey.setColor(QPalette::WindowText, dark ? QColor(0x8c, 0x8c, 0x8c) : QColor(0x80, 0x80, 0x80));
+    detail->setPalette(grey);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(new QPushButton(QStringLiteral("Cancel")));
+    layout->addWidget(title);
+    layout->addWidget(bar);
+    layout->addWidget(detail);
+    layout->addLayout(buttons);
+    window.adjustSize();
+    PhotographedText result;
+    result.lines << title->text() << bar->text() << detail->text() << QStringLiteral("Cancel");
+    result.image = photographWidget(shot, window);
     return result;
 }
 

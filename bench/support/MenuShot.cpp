@@ -217,28 +217,30 @@ PhotographedText MenuShot::menuBarOpen(ScreenShot &shot, bool dark)
     return result;
 }
 
-PhotographedText MenuShot::contextMenuWithIcons(ScreenShot &shot)
+PhotographedText MenuShot::contextMenuWithIcons(ScreenShot &shot, bool korean)
 {
     shot.hide();
     GreyShortcutStyle style;
     QMenu menu;
     menu.setStyle(&style);
-    menu.setFont(pixelFont(QStringLiteral("DejaVu Sans"), 13));
+    menu.setFont(pixelFont(korean ? QStringLiteral("NanumBarunGothic") : QStringLiteral("DejaVu Sans"), 13));
     const struct {
         QStyle::StandardPixmap icon;
-        const char *text;
+        const char *english;
+        const char *hangul;
         QKeySequence shortcut;
     } items[] = {
-        {QStyle::SP_FileDialogNewFolder, "New Folder", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N)},
-        {QStyle::SP_DialogOpenButton, "Open With Other Application", QKeySequence()},
-        {QStyle::SP_DialogSaveButton, "Save a Copy", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
-        {QStyle::SP_BrowserReload, "Refresh", QKeySequence(Qt::Key_F5)},
-        {QStyle::SP_TrashIcon, "Move to Trash", QKeySequence(Qt::Key_Delete)},
-        {QStyle::SP_FileDialogDetailedView, "Properties", QKeySequence(Qt::ALT | Qt::Key_Return)},
+        {QStyle::SP_FileDialogNewFolder, "New Folder", "새 폴더", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N)},
+        {QStyle::SP_DialogOpenButton, "Open With Other Application", "다른 프로그램으로 열기", QKeySequence()},
+        {QStyle::SP_DialogSaveButton, "Save a Copy", "사본 저장", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
+        {QStyle::SP_BrowserReload, "Refresh", "새로 고침", QKeySequence(Qt::Key_F5)},
+        {QStyle::SP_TrashIcon, "Move to Trash", "휴지통으로 이동", QKeySequence(Qt::Key_Delete)},
+        {QStyle::SP_FileDialogDetailedView, "Properties", "속성", QKeySequence(Qt::ALT | Qt::Key_Return)},
     };
     PhotographedText result;
     for (const auto &item : items) {
-        QAction *action = menu.addAction(QApplication::style()->standardIcon(item.icon), QString::fromUtf8(item.text));
+        QAction *action = menu.addAction(QApplication::style()->standardIcon(item.icon),
+                                         QString::fromUtf8(korean ? item.hangul : item.english));
         action->setShortcut(item.shortcut);
         QString line = action->text();
         if (!item.shortcut.isEmpty())

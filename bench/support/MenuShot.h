@@ -20,8 +20,8 @@ public:
     static PhotographedText koreanMenu(ScreenShot &shot, bool dark = false);
     // A main window's menu bar with its Edit menu open below it (the bar's Edit highlighted): both photographed.
     static PhotographedText menuBarOpen(ScreenShot &shot, bool dark);
-    // A context menu whose items stand beside the style's icons.
-    static PhotographedText contextMenuWithIcons(ScreenShot &shot);
+    // A context menu whose items stand beside the style's icons; `korean` writes them in Korean.
+    static PhotographedText contextMenuWithIcons(ScreenShot &shot, bool korean = false);
     // A combo box's open list, its current item highlighted; `korean` names the languages in Korean.
     static PhotographedText comboBoxList(ScreenShot &shot, bool dark, bool korean = false);
 };

@@ -167,6 +167,26 @@ QStringList manPageInPager()
     lines << QStringLiteral("\x1b[7m Manual page ls(1) line 1 (press h for help or q to quit)\x1b[27m");
     return lines;
 }
+// `git diff` as it colours it: the header bold, the hunk line cyan, removed lines red, added lines green.
+const QStringList kGitDiff{
+    QStringLiteral("\x1b[1mdiff --git a/src/window.cpp b/src/window.cpp\x1b[0m"),
+    QStringLiteral("\x1b[1m--- a/src/window.cpp\x1b[0m"),
+    QStringLiteral("\x1b[1m+++ b/src/window.cpp\x1b[0m"),
+    QStringLiteral("\x1b[36m@@ -41,7 +41,7 @@\x1b[0m void Window::restore()"),
+    QStringLiteral("     const QRect saved = settings.value(\"geometry\").toRect();"),
+    QStringLiteral("\x1b[31m-    if (saved.isValid())\x1b[0m"),
+    QStringLiteral("\x1b[32m+    if (saved.isValid() && screenContains(saved))\x1b[0m"),
+    QStringLiteral("         setGeometry(saved);"),
+};
+// A pager that found "error" three times: each match in reverse video inside the line.
+const QStringList kSearchMatches{
+    QStringLiteral("Mar  3 09:12:01 laptop backup[2210]: started for /home/anna"),
+    QStringLiteral("Mar  3 09:12:40 laptop backup[2210]: read \x1b[7merror\x1b[27m on notes.txt, retrying"),
+    QStringLiteral("Mar  3 09:12:41 laptop backup[2210]: copied 1204 files"),
+    QStringLiteral("Mar  3 09:13:05 laptop upload[2291]: network \x1b[7merror\x1b[27m, will try again at 09:20"),
+    QStringLiteral("Mar  3 09:20:00 laptop upload[2291]: finished without an \x1b[7merror\x1b[27m"),
+    QStringLiteral("/error"),
+};
 const QStringList kTypedCommand{
     QStringLiteral("anna@laptop:~$ cd /var/log"),
     QStringLiteral("anna@laptop:/var/log$ ls"),
@@ -495,6 +515,14 @@ std::vector<ScreenTextCase> screenTextCases(ScreenShot &shot, const QString &onl
          .rows = 10,
          .cursorOnLastLine = true},
         {"xterm, bitmap 8x13", {QStringLiteral("-fn"), QStringLiteral("8x13")}, kListingHome},
+        {"xterm, git diff colours, DejaVu Sans Mono 11", {fa, mono, fs, QStringLiteral("11")}, kGitDiff, true, 72, 9},
+        {"xterm, git diff colours, dark, default bitmap",
+         {bg, QStringLiteral("#1e1e1e"), fg, QStringLiteral("#d0d0d0")}, kGitDiff, true, 72, 9},
+        {.name = "xterm, pager search matches in reverse video",
+         .arguments = {fa, mono, fs, QStringLiteral("11")},
+         .lines = kSearchMatches,
+         .columns = 80,
+         .cursorOnLastLine = true},
         {.name = "xterm, a word selected, DejaVu Sans Mono 11",
          .arguments = {fa, mono, fs, QStringLiteral("11")},
          .lines = kListingHome,
@@ -602,6 +630,7 @@ std::vector<ScreenTextCase> screenTextCases(ScreenShot &shot, const QString &onl
         for (const bool dark : {false, true})
             add(menu, darkly("menu bar, Edit open below it", dark), MenuShot::menuBarOpen(shot, dark), eng);
         add(menu, QStringLiteral("context menu with icons"), MenuShot::contextMenuWithIcons(shot), eng);
+        add(menu, QStringLiteral("context menu in Korean with icons"), MenuShot::contextMenuWithIcons(shot, true), kor);
         for (const bool dark : {false, true})
             add(menu, darkly("combo box list open, current highlighted", dark), MenuShot::comboBoxList(shot, dark),
                 eng);
@@ -635,6 +664,8 @@ std::vector<ScreenTextCase> screenTextCases(ScreenShot &shot, const QString &onl
         }
         add(itemView, QStringLiteral("tree in Korean, selected row"), ItemViewShot::tree(shot, false, true), kor);
         add(itemView, QStringLiteral("sidebar list, a row selected"), ItemViewShot::selectedListRow(shot, false), eng);
+        add(itemView, QStringLiteral("sidebar list, a row selected, dark"),
+            ItemViewShot::selectedListRow(shot, false, true), eng);
         add(itemView, QStringLiteral("sidebar list in Korean, a row selected"),
             ItemViewShot::selectedListRow(shot, true), kor);
         add(itemView, QStringLiteral("sidebar list in Korean, a row selected, dark"),
@@ -658,6 +689,8 @@ std::vector<ScreenTextCase> screenTextCases(ScreenShot &shot, const QString &onl
             add(bar, darkly("tool bar, text beside icons, one disabled", dark), BarShot::toolBar(shot, dark), eng);
         }
         add(bar, QStringLiteral("tool bar in Korean, text beside icons"), BarShot::toolBar(shot, false, true), kor);
+        for (const bool dark : {false, true})
+            add(bar, darkly("progress bar with its percentage, grey detail", dark), BarShot::progress(shot, dark), eng);
         add(bar, QStringLiteral("status bar in Korean, grey, 12 px"), BarShot::statusBar(shot, false, 12, true), kor);
     }
     const QString selection = QStringLiteral("selection");
@@ -667,6 +700,9 @@ std::vector<ScreenTextCase> screenTextCases(ScreenShot &shot, const QString &onl
             add(selection, darkly("QTextEdit, one word selected in line 2", dark), SelectionShot::textEdit(shot, dark),
                 eng);
         }
+        for (const bool dark : {false, true})
+            add(selection, darkly("QLineEdit, all of an address selected", dark),
+                SelectionShot::lineEditAllSelected(shot, dark), eng);
         add(selection, QStringLiteral("QTextEdit, selection across a line break"),
             SelectionShot::textEditAcrossLines(shot), eng);
         add(selection, QStringLiteral("QTextEdit in Korean, one word selected"), SelectionShot::koreanTextEdit(shot),

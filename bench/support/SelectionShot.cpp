@@ -82,6 +82,23 @@ PhotographedText SelectionShot::lineEdit(ScreenShot &shot, bool dark)
     return result;
 }
 
+PhotographedText SelectionShot::lineEditAllSelected(ScreenShot &shot, bool dark)
+{
+    QLineEdit edit;
+    if (dark)
+        edit.setPalette(darkPalette());
+    edit.setFont(pixelFont(QStringLiteral("Noto Sans"), 13));
+    const QString text = QStringLiteral("https://www.example.org/help/getting-started?lang=en#install");
+    edit.setText(text);
+    edit.setMinimumWidth(edit.fontMetrics().horizontalAdvance(text) + 40);
+    edit.selectAll();
+    edit.adjustSize();
+    PhotographedText result;
+    result.lines << text;
+    result.image = photographFocused(shot, edit);
+    return result;
+}
+
 PhotographedText SelectionShot::textEdit(ScreenShot &shot, bool dark)
 {
     const QStringList lines{QStringLiteral("The meeting moved to Thursday at ten."),
