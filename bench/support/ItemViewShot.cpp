@@ -45,10 +45,11 @@ PhotographedText ItemViewShot::tree(ScreenShot &shot, bool dark, bool korean)
         const char *modifiedEnglish;
         const char *modifiedHangul;
         int depth;
+        bool selected = false;
     } rows[] = {
         {"Invoices", "청구서", "3 items", "Today 09:15", "오늘 09:15", 0},
         {"invoice-2041.pdf", "청구서-2041.pdf", "184 kB", "Today 09:12", "오늘 09:12", 1},
-        {"invoice-2042.pdf", "청구서-2042.pdf", "191 kB", "Yesterday 17:40", "어제 17:40", 1},
+        {"invoice-2042.pdf", "청구서-2042.pdf", "191 kB", "Yesterday 17:40", "어제 17:40", 1, true},
         {"reminder.txt", "독촉장.txt", "2 kB", "Mar 3 08:02", "3월 3일 08:02", 1},
         {"Photos", "사진", "128 items", "Feb 28 14:55", "2월 28일 14:55", 0},
         {"budget-2026.ods", "예산-2026.ods", "1.8 MB", "Feb 27 11:02", "2월 27일 11:02", 0},
@@ -64,7 +65,7 @@ PhotographedText ItemViewShot::tree(ScreenShot &shot, bool dark, bool korean)
         item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
         if (row.depth == 0)
             parent = item;
-        if (!selected && row.depth == 1 && QString::fromUtf8(row.size) == QLatin1String("191 kB"))
+        if (row.selected)
             selected = item;
         result.lines << joined(cells);
     }
