@@ -23,12 +23,12 @@ QString joined(const QStringList &cells)
 
 } // namespace
 
-PhotographedText ItemViewShot::tree(ScreenShot &shot, bool dark, bool korean)
+PhotographedText ItemViewShot::tree(ScreenShot &shot, bool dark, bool korean, int pixelSize)
 {
     QTreeWidget tree;
     if (dark)
         tree.setPalette(darkPalette());
-    tree.setFont(pixelFont(korean ? QStringLiteral("NanumGothic") : QStringLiteral("DejaVu Sans"), 13));
+    tree.setFont(pixelFont(korean ? QStringLiteral("NanumGothic") : QStringLiteral("DejaVu Sans"), pixelSize));
     tree.setAlternatingRowColors(true);
     tree.setRootIsDecorated(true);
     const auto text = [korean](const char *english, const char *hangul) {
@@ -86,7 +86,7 @@ PhotographedText ItemViewShot::tree(ScreenShot &shot, bool dark, bool korean)
     return result;
 }
 
-PhotographedText ItemViewShot::table(ScreenShot &shot, bool dark)
+PhotographedText ItemViewShot::table(ScreenShot &shot, bool dark, int pixelSize)
 {
     const QStringList header{QStringLiteral("Name"), QStringLiteral("Email"), QStringLiteral("Phone"),
                              QStringLiteral("Last seen")};
@@ -105,7 +105,7 @@ PhotographedText ItemViewShot::table(ScreenShot &shot, bool dark)
     QTableWidget table(int(std::size(rows)), int(header.size()));
     if (dark)
         table.setPalette(darkPalette());
-    table.setFont(pixelFont(QStringLiteral("Noto Sans"), 13));
+    table.setFont(pixelFont(QStringLiteral("Noto Sans"), pixelSize));
     table.setAlternatingRowColors(true);
     table.setHorizontalHeaderLabels(header);
     table.verticalHeader()->hide();

@@ -108,10 +108,10 @@ const std::vector<Item> &editItems()
 
 } // namespace
 
-PhotographedText MenuShot::editMenu(ScreenShot &shot, bool dark)
+PhotographedText MenuShot::editMenu(ScreenShot &shot, bool dark, int pixelSize)
 {
-    return popUp(shot, editItems(), pixelFont(dark ? QStringLiteral("Noto Sans") : QStringLiteral("DejaVu Sans"), 13),
-                 dark);
+    return popUp(shot, editItems(),
+                 pixelFont(dark ? QStringLiteral("Noto Sans") : QStringLiteral("DejaVu Sans"), pixelSize), dark);
 }
 
 PhotographedText MenuShot::fileMenu(ScreenShot &shot, bool dark)

@@ -11,7 +11,7 @@ class MenuShot {
 public:
     // An Edit menu: items with shortcuts, a disabled item, separators, a checked item and a submenu; `dark` gives
     // it a dark palette.
-    static PhotographedText editMenu(ScreenShot &shot, bool dark);
+    static PhotographedText editMenu(ScreenShot &shot, bool dark, int pixelSize = 13);
     // A File menu with longer items and three-key shortcuts, in a smaller font.
     static PhotographedText fileMenu(ScreenShot &shot, bool dark);
     // A View menu in a larger font: checked items, a group of radio items, a disabled item.

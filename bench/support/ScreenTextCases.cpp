@@ -583,6 +583,13 @@ std::vector<ScreenTextCase> screenTextCases(ScreenShot &shot, const QString &onl
                    QStringLiteral("공간을 확보한 다음 다시 시도하세요.")});
         cases.push_back({dialog, QStringLiteral("QMessageBox in Korean, warning icon"), koreanBox.lines,
                          QStringLiteral("kor"), koreanBox.image});
+        for (const bool korean : {false, true}) {
+            const DialogShot::Shot question = DialogShot::saveQuestion(shot, korean);
+            cases.push_back({dialog,
+                             korean ? QStringLiteral("save question in Korean, grey detail, 3 buttons")
+                                    : QStringLiteral("save question, grey detail, 3 buttons"),
+                             question.lines, korean ? QStringLiteral("kor") : eng, question.image});
+        }
         for (const int size : {13, 15}) {
             const DialogShot::Shot form = DialogShot::placeholderForm(shot, size);
             cases.push_back({dialog, QStringLiteral("QLineEdit placeholders, %1 px").arg(size), form.lines, eng,
@@ -625,6 +632,7 @@ std::vector<ScreenTextCase> screenTextCases(ScreenShot &shot, const QString &onl
             add(menu, darkly("File menu, three-key shortcuts, 12 px", dark), MenuShot::fileMenu(shot, dark), eng);
         }
         add(menu, QStringLiteral("View menu, 15 px, check and radio items"), MenuShot::viewMenu(shot), eng);
+        add(menu, QStringLiteral("Edit menu, 11 px, dark"), MenuShot::editMenu(shot, true, 11), eng);
         add(menu, QStringLiteral("Edit menu in Korean, disabled items"), MenuShot::koreanMenu(shot), kor);
         add(menu, QStringLiteral("Edit menu in Korean, disabled items, dark"), MenuShot::koreanMenu(shot, true), kor);
         for (const bool dark : {false, true})
@@ -663,6 +671,8 @@ std::vector<ScreenTextCase> screenTextCases(ScreenShot &shot, const QString &onl
                 eng);
         }
         add(itemView, QStringLiteral("tree in Korean, selected row"), ItemViewShot::tree(shot, false, true), kor);
+        add(itemView, QStringLiteral("tree, 11 px, dense"), ItemViewShot::tree(shot, false, false, 11), eng);
+        add(itemView, QStringLiteral("table, 15 px, dark"), ItemViewShot::table(shot, true, 15), eng);
         add(itemView, QStringLiteral("sidebar list, a row selected"), ItemViewShot::selectedListRow(shot, false), eng);
         add(itemView, QStringLiteral("sidebar list, a row selected, dark"),
             ItemViewShot::selectedListRow(shot, false, true), eng);
@@ -706,6 +716,8 @@ std::vector<ScreenTextCase> screenTextCases(ScreenShot &shot, const QString &onl
         add(selection, QStringLiteral("QTextEdit, selection across a line break"),
             SelectionShot::textEditAcrossLines(shot), eng);
         add(selection, QStringLiteral("QTextEdit in Korean, one word selected"), SelectionShot::koreanTextEdit(shot),
+            kor);
+        add(selection, QStringLiteral("QLineEdit in Korean, one word selected"), SelectionShot::koreanLineEdit(shot),
             kor);
     }
     // Each class together, in the order the classes first appear.

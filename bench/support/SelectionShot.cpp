@@ -120,6 +120,22 @@ PhotographedText SelectionShot::textEditAcrossLines(ScreenShot &shot)
                         length);
 }
 
+PhotographedText SelectionShot::koreanLineEdit(ScreenShot &shot)
+{
+    QLineEdit edit;
+    edit.setFont(pixelFont(QStringLiteral("NanumBarunGothic"), 14));
+    const QString text = QStringLiteral("오늘 오후에 청구서를 담당자에게 보내 주세요");
+    const QString word = QStringLiteral("청구서를");
+    edit.setText(text);
+    edit.setMinimumWidth(edit.fontMetrics().horizontalAdvance(text) + 30);
+    edit.setSelection(int(text.indexOf(word)), int(word.size()));
+    edit.adjustSize();
+    PhotographedText result;
+    result.lines << text;
+    result.image = photographFocused(shot, edit);
+    return result;
+}
+
 PhotographedText SelectionShot::koreanTextEdit(ScreenShot &shot)
 {
     const QStringList lines{QStringLiteral("회의는 목요일 열 시로 옮겨졌습니다."),

@@ -17,6 +17,8 @@ public:
     static PhotographedText textEdit(ScreenShot &shot, bool dark);
     // A QTextEdit of three lines with a selection from the middle of the first line into the second.
     static PhotographedText textEditAcrossLines(ScreenShot &shot);
+    // A Korean QLineEdit with one word selected.
+    static PhotographedText koreanLineEdit(ScreenShot &shot);
     // A QTextEdit of two Korean lines with a word selected in the first.
     static PhotographedText koreanTextEdit(ScreenShot &shot);
 };
