@@ -2,15 +2,17 @@
 // interface text on light and dark backgrounds, selection and link colours, condensed type, messages beside an icon,
 // grey Korean, real xterms (bitmap and Xft fonts, dark themes, bold and underlined text, wrapped lines, the cursor
 // after a prompt or below the text) and real Qt widgets (dialogs, menus, disabled controls, item views, tool tips and
-// bars, a selected word), all photographed through the screen capturer. The program reads as it does for the user (no language given); the
-// command is told the language (`tesseract IMAGE - -l eng --psm 6`, kor for Korean, OMP_THREAD_LIMIT=1). Per case:
-// both character accuracies, the lines shown / returned by the program / returned by the command, and "NO TEXT"
-// where the program found nothing while the command read text. Targets: at least the command's accuracy minus 1
-// point on every case, never "NO TEXT", no line lost. Run inside the desktop session:
-//   bash scripts/desktop-session.sh build/bench/screen_text_bench [--save DIR] [--only CLASS]
-// With --save, every photograph is kept in DIR as a PNG; with --only, only the cases of that class are read
-// ("terminal", "grey on light", "menu", "disabled", "item view", "tip and bar", "selection", ...); with QUILLORA_BENCH_VERBOSE=1 in the environment, both readings of every
-// case are printed after the table.
+// bars, a selected word), all photographed through the screen capturer. The program reads as it does for the user
+// (no language given); the command is told the language (`tesseract IMAGE - -l eng --psm 6`, kor for Korean,
+// OMP_THREAD_LIMIT=1). Per case: both character accuracies, the lines shown / returned by the program / returned by
+// the command, and "NO TEXT" where the program found nothing while the command read text. Targets: at least the
+// command's accuracy minus 1 point on every case, never "NO TEXT", no line lost. Run inside the desktop session:
+//   bash scripts/desktop-session.sh build/bench/screen_text_bench [--save DIR] [--only CLASS] [--match TEXT]
+// With --save, every photograph is kept in DIR as a PNG; with --only, only the cases of that class are photographed
+// and read ("terminal", "grey on light", "menu", "disabled", "item view", "tip and bar", "selection", ...); with
+// --match, only the cases whose name holds TEXT (any case of letters) are read. With QUILLORA_BENCH_VERBOSE=1 in the
+// environment, both readings of every case are printed after the table; with QUILLORA_BENCH_VERBOSE=failing, only
+// those of the cases that missed a target (below, NO TEXT, a line lost).
 #include "BenchSupport.h"
 #include "LineCoverage.h"
 #include "ScreenShot.h"
@@ -26,6 +28,7 @@
 #include <QDir>
 
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -38,6 +41,7 @@ struct Row {
     int programLost = 0;
     int commandLost = 0;
     bool noText = false;
+    bool missed = false; // below the command's minus 1 point, NO TEXT or a line lost
     QString model;
     double ms = 0;
 };
@@ -84,21 +88,27 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QString saveDir;
     QString onlyKind;
+    QString match;
     for (int i = 1; i + 1 < argc; ++i) {
         if (qstrcmp(argv[i], "--save") == 0)
             saveDir = QString::fromLocal8Bit(argv[i + 1]);
         if (qstrcmp(argv[i], "--only") == 0)
             onlyKind = QString::fromLocal8Bit(argv[i + 1]);
+        if (qstrcmp(argv[i], "--match") == 0)
+            match = QString::fromLocal8Bit(argv[i + 1]);
     }
     bench::ScreenShot shot;
     if (!shot.hasScreen()) {
         bench::print(QStringLiteral("no screen"));
         return 1;
     }
-    const std::vector<bench::ScreenTextCase> cases = bench::screenTextCases(shot, onlyKind);
+    std::vector<bench::ScreenTextCase> cases = bench::screenTextCases(shot, onlyKind);
     shot.hide();
+    std::erase_if(cases, [&](const bench::ScreenTextCase &c) {
+        return !match.isEmpty() && !c.name.contains(match, Qt::CaseInsensitive);
+    });
     if (cases.empty()) {
-        bench::print(QStringLiteral("no case of class \"%1\"").arg(onlyKind));
+        bench::print(QStringLiteral("no case of class \"%1\" named with \"%2\"").arg(onlyKind, match));
         return 1;
     }
     if (!saveDir.isEmpty()) {
@@ -182,6 +192,7 @@ int main(int argc, char **argv)
             flags << QStringLiteral("below");
         if (row.programLost > 0)
             flags << QStringLiteral("LOST %1").arg(row.programLost);
+        row.missed = !flags.isEmpty();
         bench::print(QStringLiteral("%1 | %2 | %3 | %4 | %5 | %6 | %7 | %8")
                          .arg(c.kind, -13)
                          .arg(c.name, -50)
@@ -193,9 +204,11 @@ int main(int argc, char **argv)
                          .arg(flags.join(QLatin1Char(' '))));
     }
     if (qEnvironmentVariableIsSet("QUILLORA_BENCH_VERBOSE")) {
+        const bool onlyMissed = qEnvironmentVariable("QUILLORA_BENCH_VERBOSE") == QLatin1String("failing");
         for (size_t i = 0; i < cases.size(); ++i)
-            bench::print(QStringLiteral("--- %1\n[program]\n%2\n[command]\n%3")
-                             .arg(cases[i].name, programTexts[i], commandTexts[i]));
+            if (!onlyMissed || rows[i].missed)
+                bench::print(QStringLiteral("--- %1\n[program]\n%2\n[command]\n%3")
+                                 .arg(cases[i].name, programTexts[i], commandTexts[i]));
     }
     auto summaryLine = [](const QString &name, const Summary &s) {
         return QStringLiteral("%1: %2 cases, worst program - command %3 points (%4), lost lines %5 (command %6), "

@@ -7,8 +7,13 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QStyle>
+#include <QToolBar>
 #include <QToolTip>
 #include <QVBoxLayout>
 
@@ -132,6 +137,111 @@ PhotographedText BarShot::tabs(ScreenShot &shot, bool dark, bool korean)
     PhotographedText result;
     result.lines << names.join(QLatin1Char(' ')) << page;
     result.image = photographWidget(shot, tabs);
+    return result;
+}
+
+PhotographedText BarShot::documentTabs(ScreenShot &shot, bool dark)
+{
+    QTabWidget tabs;
+    if (dark)
+        tabs.setPalette(darkPalette());
+    tabs.setFont(pixelFont(QStringLiteral("DejaVu Sans"), 12));
+    tabs.setDocumentMode(true);
+    tabs.setTabsClosable(true);
+    const QStringList names{QStringLiteral("report.odt"), QStringLiteral("notes.txt"),
+                            QStringLiteral("budget-2026.ods"), QStringLiteral("Untitled 1")};
+    const QStringList text{QStringLiteral("Remember to send the figures to Maria before noon,"),
+                           QStringLiteral("and ask David about the new printer for the office.")};
+    for (const QString &name : names) {
+        auto *page = new QPlainTextEdit(text.join(QLatin1Char('\n')));
+        page->setFont(pixelFont(QStringLiteral("DejaVu Sans Mono"), 13));
+        page->setFrameShape(QFrame::NoFrame);
+        tabs.addTab(page, name);
+    }
+    tabs.setCurrentIndex(1);
+    tabs.resize(std::max(tabs.tabBar()->sizeHint().width() + 20,
+                         QFontMetrics(pixelFont(QStringLiteral("DejaVu Sans Mono"), 13)).horizontalAdvance(text[1]) +
+                             30),
+                110);
+    PhotographedText result;
+    result.lines << names.join(QLatin1Char(' ')) << text;
+    result.image = photographWidget(shot, tabs);
+    return result;
+}
+
+PhotographedText BarShot::progress(ScreenShot &shot, bool dark)
+{
+    QWidget window;
+    if (dark)
+        window.setPalette(darkPalette());
+    window.setFont(pixelFont(QStringLiteral("Noto Sans"), 13));
+    window.setFixedWidth(420);
+    auto *layout = new QVBoxLayout(&window);
+    auto *title = new QLabel(QStringLiteral("Copying 12 files to Backup"));
+    auto *bar = new QProgressBar;
+    bar->setRange(0, 100);
+    bar->setValue(45);
+    bar->setTextVisible(true);
+    auto *detail = new QLabel(QStringLiteral("budget-2026.ods, 3 of 12, about a minute left"));
+    QFont small = window.font();
+    small.setPixelSize(11);
+    detail->setFont(small);
+    QPalette grey = detail->palette();
+    grey.setColor(QPalette::WindowText, dark ? QColor(0x8c, 0x8c, 0x8c) : QColor(0x80, 0x80, 0x80));
+    detail->setPalette(grey);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(new QPushButton(QStringLiteral("Cancel")));
+    layout->addWidget(title);
+    layout->addWidget(bar);
+    layout->addWidget(detail);
+    layout->addLayout(buttons);
+    window.adjustSize();
+    PhotographedText result;
+    result.lines << title->text() << bar->text() << detail->text() << QStringLiteral("Cancel");
+    result.image = photographWidget(shot, window);
+    return result;
+}
+
+PhotographedText BarShot::toolBar(ScreenShot &shot, bool dark, bool korean)
+{
+    QMainWindow window;
+    if (dark)
+        window.setPalette(darkPalette());
+    window.setFont(pixelFont(korean ? QStringLiteral("NanumGothic") : QStringLiteral("Noto Sans"), 12));
+    window.setCentralWidget(new QWidget);
+    QToolBar *bar = window.addToolBar(QStringLiteral("Main"));
+    bar->setMovable(false);
+    bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    bar->setIconSize(QSize(16, 16));
+    const struct {
+        QStyle::StandardPixmap icon;
+        const char *english;
+        const char *hangul;
+        bool enabled;
+    } buttons[] = {
+        {QStyle::SP_FileIcon, "New", "새 문서", true},
+        {QStyle::SP_DialogOpenButton, "Open", "열기", true},
+        {QStyle::SP_DialogSaveButton, "Save", "저장", false},
+        {QStyle::SP_ArrowBack, "Undo", "실행 취소", true},
+        {QStyle::SP_BrowserReload, "Refresh", "새로 고침", true},
+        {QStyle::SP_DialogHelpButton, "Help", "도움말", true},
+    };
+    QStringList texts;
+    for (const auto &button : buttons) {
+        QAction *action = bar->addAction(QApplication::style()->standardIcon(button.icon),
+                                         QString::fromUtf8(korean ? button.hangul : button.english));
+        action->setEnabled(button.enabled);
+        texts << action->text();
+    }
+    window.resize(bar->sizeHint().width() + 40, 120);
+    window.move(0, 0);
+    window.show();
+    shot.hide();
+    window.raise();
+    PhotographedText result;
+    result.lines << texts.join(QLatin1Char(' '));
+    result.image = photographShown(shot, window, QRect(bar->mapToGlobal(QPoint(0, 0)), bar->size()));
     return result;
 }
 

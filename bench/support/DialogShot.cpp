@@ -57,6 +57,37 @@ DialogShot::Shot DialogShot::koreanMessageBox(ScreenShot &shot, const QStringLis
     return result;
 }
 
+DialogShot::Shot DialogShot::saveQuestion(ScreenShot &shot, bool korean)
+{
+    QMessageBox box(QMessageBox::Question, korean ? QStringLiteral("저장") : QStringLiteral("Save"),
+                    korean ? QStringLiteral("닫기 전에 보고서.odt의 변경 사항을 저장할까요?")
+                           : QStringLiteral("Save the changes to report.odt before closing?"),
+                    QMessageBox::NoButton);
+    box.setTextFormat(Qt::PlainText);
+    box.setFont(pixelFont(korean ? QStringLiteral("NanumBarunGothic") : QStringLiteral("Noto Sans"), 13));
+    // Short enough that the box does not wrap it.
+    const QString detail = korean ? QStringLiteral("저장하지 않으면 변경 사항을 잃습니다.")
+                                  : QStringLiteral("Your changes are lost if you do not save.");
+    box.setInformativeText(detail);
+    box.addButton(korean ? QStringLiteral("저장 안 함") : QStringLiteral("Close Without Saving"),
+                  QMessageBox::DestructiveRole);
+    box.addButton(korean ? QStringLiteral("취소") : QStringLiteral("Cancel"), QMessageBox::RejectRole);
+    box.addButton(korean ? QStringLiteral("저장") : QStringLiteral("Save"), QMessageBox::AcceptRole);
+    // The explanation in grey, as the common desktop themes show secondary text.
+    if (QLabel *informative = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel"))) {
+        QPalette grey = informative->palette();
+        grey.setColor(QPalette::WindowText, QColor(0x77, 0x76, 0x7b));
+        informative->setPalette(grey);
+    }
+    box.setModal(false);
+    box.adjustSize();
+    Shot result;
+    result.lines << box.text() << detail;
+    result.image = photographWidget(shot, box);
+    result.lines << buttonRow(box);
+    return result;
+}
+
 DialogShot::Shot DialogShot::placeholderForm(ScreenShot &shot, int pixelSize)
 {
     QWidget form;

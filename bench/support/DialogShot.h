@@ -19,6 +19,8 @@ public:
     static Shot messageBox(ScreenShot &shot, const QStringList &text, bool dark);
     // The same in Korean, with the buttons in Korean too.
     static Shot koreanMessageBox(ScreenShot &shot, const QStringList &text);
+    // A question before closing: a bold question, a grey explanation and three buttons; `korean` asks it in Korean.
+    static Shot saveQuestion(ScreenShot &shot, bool korean);
     // A small form: labelled line edits that show only their grey placeholders, and a search field.
     static Shot placeholderForm(ScreenShot &shot, int pixelSize);
     // A group of check boxes and radio buttons under a title, the last check box disabled (grey).

@@ -3,6 +3,7 @@
 #include "WidgetPhotograph.h"
 
 #include <QHeaderView>
+#include <QListWidget>
 #include <QTableWidget>
 #include <QTreeWidget>
 
@@ -22,12 +23,12 @@ QString joined(const QStringList &cells)
 
 } // namespace
 
-PhotographedText ItemViewShot::tree(ScreenShot &shot, bool dark, bool korean)
+PhotographedText ItemViewShot::tree(ScreenShot &shot, bool dark, bool korean, int pixelSize)
 {
     QTreeWidget tree;
     if (dark)
         tree.setPalette(darkPalette());
-    tree.setFont(pixelFont(korean ? QStringLiteral("NanumGothic") : QStringLiteral("DejaVu Sans"), 13));
+    tree.setFont(pixelFont(korean ? QStringLiteral("NanumGothic") : QStringLiteral("DejaVu Sans"), pixelSize));
     tree.setAlternatingRowColors(true);
     tree.setRootIsDecorated(true);
     const auto text = [korean](const char *english, const char *hangul) {
@@ -44,10 +45,11 @@ PhotographedText ItemViewShot::tree(ScreenShot &shot, bool dark, bool korean)
         const char *modifiedEnglish;
         const char *modifiedHangul;
         int depth;
+        bool selected = false;
     } rows[] = {
         {"Invoices", "청구서", "3 items", "Today 09:15", "오늘 09:15", 0},
         {"invoice-2041.pdf", "청구서-2041.pdf", "184 kB", "Today 09:12", "오늘 09:12", 1},
-        {"invoice-2042.pdf", "청구서-2042.pdf", "191 kB", "Yesterday 17:40", "어제 17:40", 1},
+        {"invoice-2042.pdf", "청구서-2042.pdf", "191 kB", "Yesterday 17:40", "어제 17:40", 1, true},
         {"reminder.txt", "독촉장.txt", "2 kB", "Mar 3 08:02", "3월 3일 08:02", 1},
         {"Photos", "사진", "128 items", "Feb 28 14:55", "2월 28일 14:55", 0},
         {"budget-2026.ods", "예산-2026.ods", "1.8 MB", "Feb 27 11:02", "2월 27일 11:02", 0},
@@ -63,7 +65,7 @@ PhotographedText ItemViewShot::tree(ScreenShot &shot, bool dark, bool korean)
         item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
         if (row.depth == 0)
             parent = item;
-        if (!selected && row.depth == 1 && QString::fromUtf8(row.size) == QLatin1String("191 kB"))
+        if (row.selected)
             selected = item;
         result.lines << joined(cells);
     }
@@ -84,7 +86,7 @@ PhotographedText ItemViewShot::tree(ScreenShot &shot, bool dark, bool korean)
     return result;
 }
 
-PhotographedText ItemViewShot::table(ScreenShot &shot, bool dark)
+PhotographedText ItemViewShot::table(ScreenShot &shot, bool dark, int pixelSize)
 {
     const QStringList header{QStringLiteral("Name"), QStringLiteral("Email"), QStringLiteral("Phone"),
                              QStringLiteral("Last seen")};
@@ -103,7 +105,7 @@ PhotographedText ItemViewShot::table(ScreenShot &shot, bool dark)
     QTableWidget table(int(std::size(rows)), int(header.size()));
     if (dark)
         table.setPalette(darkPalette());
-    table.setFont(pixelFont(QStringLiteral("Noto Sans"), 13));
+    table.setFont(pixelFont(QStringLiteral("Noto Sans"), pixelSize));
     table.setAlternatingRowColors(true);
     table.setHorizontalHeaderLabels(header);
     table.verticalHeader()->hide();
@@ -135,6 +137,28 @@ PhotographedText ItemViewShot::table(ScreenShot &shot, bool dark)
     table.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     table.resize(width, height);
     result.image = photographWidget(shot, table);
+    return result;
+}
+
+PhotographedText ItemViewShot::selectedListRow(ScreenShot &shot, bool korean, bool dark)
+{
+    QListWidget list;
+    if (dark)
+        list.setPalette(darkPalette());
+    list.setFont(pixelFont(korean ? QStringLiteral("NanumBarunGothic") : QStringLiteral("Noto Sans"), 14));
+    const QStringList places = korean ? QStringList{QStringLiteral("최근 파일"), QStringLiteral("홈 폴더"),
+                                                    QStringLiteral("문서"), QStringLiteral("다운로드"),
+                                                    QStringLiteral("사진"), QStringLiteral("휴지통")}
+                                      : QStringList{QStringLiteral("Recent"), QStringLiteral("Home"),
+                                                    QStringLiteral("Documents"), QStringLiteral("Downloads"),
+                                                    QStringLiteral("Pictures"), QStringLiteral("Trash")};
+    list.addItems(places);
+    list.setCurrentRow(2);
+    list.setFrameShape(QFrame::NoFrame);
+    list.resize(220, list.sizeHintForRow(0) * int(places.size()) + 8);
+    PhotographedText result;
+    result.lines = places;
+    result.image = photographWidget(shot, list);
     return result;
 }
 

@@ -5,6 +5,7 @@
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QComboBox>
 #include <QKeySequence>
@@ -22,14 +23,16 @@ struct Item {
     const char *text; // empty: a separator
     QKeySequence shortcut;
     bool enabled = true;
-    bool checked = false; // shown with a check mark
+    bool checked = false; // shown with a check mark (or, for a radio item, the chosen one)
     bool submenu = false;
+    bool radio = false; // one of the menu's exclusive choices
 };
 
 // Fills `menu` with `items` and gives the lines it shows; a submenu item opens `submenu`.
 QStringList fill(QMenu &menu, QMenu &submenu, const std::vector<Item> &items)
 {
     QStringList lines;
+    auto *choices = new QActionGroup(&menu);
     for (const Item &item : items) {
         const QString text = QString::fromUtf8(item.text);
         if (text.isEmpty()) {
@@ -46,6 +49,10 @@ QStringList fill(QMenu &menu, QMenu &submenu, const std::vector<Item> &items)
         }
         action->setShortcut(item.shortcut);
         action->setEnabled(item.enabled);
+        if (item.radio) {
+            action->setCheckable(true);
+            action->setActionGroup(choices);
+        }
         if (item.checked) {
             action->setCheckable(true);
             action->setChecked(true);
@@ -101,10 +108,10 @@ const std::vector<Item> &editItems()
 
 } // namespace
 
-PhotographedText MenuShot::editMenu(ScreenShot &shot, bool dark)
+PhotographedText MenuShot::editMenu(ScreenShot &shot, bool dark, int pixelSize)
 {
-    return popUp(shot, editItems(), pixelFont(dark ? QStringLiteral("Noto Sans") : QStringLiteral("DejaVu Sans"), 13),
-                 dark);
+    return popUp(shot, editItems(),
+                 pixelFont(dark ? QStringLiteral("Noto Sans") : QStringLiteral("DejaVu Sans"), pixelSize), dark);
 }
 
 PhotographedText MenuShot::fileMenu(ScreenShot &shot, bool dark)
@@ -127,7 +134,26 @@ PhotographedText MenuShot::fileMenu(ScreenShot &shot, bool dark)
     return popUp(shot, items, pixelFont(dark ? QStringLiteral("DejaVu Sans") : QStringLiteral("Noto Sans"), 12), dark);
 }
 
-PhotographedText MenuShot::koreanMenu(ScreenShot &shot)
+PhotographedText MenuShot::viewMenu(ScreenShot &shot)
+{
+    const std::vector<Item> items{
+        {"Show &Toolbar", QKeySequence(), true, true},
+        {"Show &Status Bar", QKeySequence(), true, true},
+        {"", {}},
+        {"&Icons", QKeySequence(Qt::CTRL | Qt::Key_1), true, false, false, true},
+        {"&List", QKeySequence(Qt::CTRL | Qt::Key_2), true, true, false, true},
+        {"&Details", QKeySequence(Qt::CTRL | Qt::Key_3), true, false, false, true},
+        {"", {}},
+        {"Zoom &In", QKeySequence(Qt::CTRL | Qt::Key_Plus)},
+        {"Zoom &Out", QKeySequence(Qt::CTRL | Qt::Key_Minus)},
+        {"&Reset Zoom", QKeySequence(Qt::CTRL | Qt::Key_0), false},
+        {"", {}},
+        {"&Full Screen", QKeySequence(Qt::Key_F11)},
+    };
+    return popUp(shot, items, pixelFont(QStringLiteral("DejaVu Sans"), 15), false);
+}
+
+PhotographedText MenuShot::koreanMenu(ScreenShot &shot, bool dark)
 {
     const std::vector<Item> items{
         {"실행 취소", QKeySequence(Qt::CTRL | Qt::Key_Z)},
@@ -141,7 +167,8 @@ PhotographedText MenuShot::koreanMenu(ScreenShot &shot)
         {"모두 선택", QKeySequence(Qt::CTRL | Qt::Key_A)},
         {"자동 줄 바꿈", QKeySequence(), true, true},
     };
-    return popUp(shot, items, pixelFont(QStringLiteral("NanumGothic"), 13), false);
+    return popUp(shot, items, pixelFont(dark ? QStringLiteral("Noto Sans CJK KR") : QStringLiteral("NanumGothic"), 13),
+                 dark);
 }
 
 PhotographedText MenuShot::menuBarOpen(ScreenShot &shot, bool dark)
@@ -190,28 +217,30 @@ PhotographedText MenuShot::menuBarOpen(ScreenShot &shot, bool dark)
     return result;
 }
 
-PhotographedText MenuShot::contextMenuWithIcons(ScreenShot &shot)
+PhotographedText MenuShot::contextMenuWithIcons(ScreenShot &shot, bool korean)
 {
     shot.hide();
     GreyShortcutStyle style;
     QMenu menu;
     menu.setStyle(&style);
-    menu.setFont(pixelFont(QStringLiteral("DejaVu Sans"), 13));
+    menu.setFont(pixelFont(korean ? QStringLiteral("NanumBarunGothic") : QStringLiteral("DejaVu Sans"), 13));
     const struct {
         QStyle::StandardPixmap icon;
-        const char *text;
+        const char *english;
+        const char *hangul;
         QKeySequence shortcut;
     } items[] = {
-        {QStyle::SP_FileDialogNewFolder, "New Folder", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N)},
-        {QStyle::SP_DialogOpenButton, "Open With Other Application", QKeySequence()},
-        {QStyle::SP_DialogSaveButton, "Save a Copy", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
-        {QStyle::SP_BrowserReload, "Refresh", QKeySequence(Qt::Key_F5)},
-        {QStyle::SP_TrashIcon, "Move to Trash", QKeySequence(Qt::Key_Delete)},
-        {QStyle::SP_FileDialogDetailedView, "Properties", QKeySequence(Qt::ALT | Qt::Key_Return)},
+        {QStyle::SP_FileDialogNewFolder, "New Folder", "새 폴더", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N)},
+        {QStyle::SP_DialogOpenButton, "Open With Other Application", "다른 프로그램으로 열기", QKeySequence()},
+        {QStyle::SP_DialogSaveButton, "Save a Copy", "사본 저장", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
+        {QStyle::SP_BrowserReload, "Refresh", "새로 고침", QKeySequence(Qt::Key_F5)},
+        {QStyle::SP_TrashIcon, "Move to Trash", "휴지통으로 이동", QKeySequence(Qt::Key_Delete)},
+        {QStyle::SP_FileDialogDetailedView, "Properties", "속성", QKeySequence(Qt::ALT | Qt::Key_Return)},
     };
     PhotographedText result;
     for (const auto &item : items) {
-        QAction *action = menu.addAction(QApplication::style()->standardIcon(item.icon), QString::fromUtf8(item.text));
+        QAction *action = menu.addAction(QApplication::style()->standardIcon(item.icon),
+                                         QString::fromUtf8(korean ? item.hangul : item.english));
         action->setShortcut(item.shortcut);
         QString line = action->text();
         if (!item.shortcut.isEmpty())
@@ -223,16 +252,19 @@ PhotographedText MenuShot::contextMenuWithIcons(ScreenShot &shot)
     return result;
 }
 
-PhotographedText MenuShot::comboBoxList(ScreenShot &shot, bool dark)
+PhotographedText MenuShot::comboBoxList(ScreenShot &shot, bool dark, bool korean)
 {
     QWidget window;
     if (dark)
         window.setPalette(darkPalette());
-    window.setFont(pixelFont(QStringLiteral("Noto Sans"), 13));
+    window.setFont(pixelFont(korean ? QStringLiteral("NanumGothic") : QStringLiteral("Noto Sans"), 13));
     auto *combo = new QComboBox(&window);
-    const QStringList items{QStringLiteral("Automatic (detect the language)"), QStringLiteral("English"),
-                            QStringLiteral("German"), QStringLiteral("Korean"), QStringLiteral("Spanish"),
-                            QStringLiteral("Vietnamese")};
+    const QStringList items =
+        korean ? QStringList{QStringLiteral("자동 (언어 감지)"), QStringLiteral("영어"), QStringLiteral("독일어"),
+                             QStringLiteral("한국어"), QStringLiteral("스페인어"), QStringLiteral("베트남어")}
+               : QStringList{QStringLiteral("Automatic (detect the language)"), QStringLiteral("English"),
+                             QStringLiteral("German"), QStringLiteral("Korean"), QStringLiteral("Spanish"),
+                             QStringLiteral("Vietnamese")};
     combo->addItems(items);
     combo->setCurrentIndex(3);
     combo->move(8, 8);

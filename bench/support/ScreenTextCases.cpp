@@ -167,11 +167,45 @@ QStringList manPageInPager()
     lines << QStringLiteral("\x1b[7m Manual page ls(1) line 1 (press h for help or q to quit)\x1b[27m");
     return lines;
 }
+// `git diff` as it colours it: the header bold, the hunk line cyan, removed lines red, added lines green.
+const QStringList kGitDiff{
+    QStringLiteral("\x1b[1mdiff --git a/src/window.cpp b/src/window.cpp\x1b[0m"),
+    QStringLiteral("\x1b[1m--- a/src/window.cpp\x1b[0m"),
+    QStringLiteral("\x1b[1m+++ b/src/window.cpp\x1b[0m"),
+    QStringLiteral("\x1b[36m@@ -41,7 +41,7 @@\x1b[0m void Window::restore()"),
+    QStringLiteral("     const QRect saved = settings.value(\"geometry\").toRect();"),
+    QStringLiteral("\x1b[31m-    if (saved.isValid())\x1b[0m"),
+    QStringLiteral("\x1b[32m+    if (saved.isValid() && screenContains(saved))\x1b[0m"),
+    QStringLiteral("         setGeometry(saved);"),
+};
+// A pager that found "error" three times: each match in reverse video inside the line.
+const QStringList kSearchMatches{
+    QStringLiteral("Mar  3 09:12:01 laptop backup[2210]: started for /home/anna"),
+    QStringLiteral("Mar  3 09:12:40 laptop backup[2210]: read \x1b[7merror\x1b[27m on notes.txt, retrying"),
+    QStringLiteral("Mar  3 09:12:41 laptop backup[2210]: copied 1204 files"),
+    QStringLiteral("Mar  3 09:13:05 laptop upload[2291]: network \x1b[7merror\x1b[27m, will try again at 09:20"),
+    QStringLiteral("Mar  3 09:20:00 laptop upload[2291]: finished without an \x1b[7merror\x1b[27m"),
+    QStringLiteral("/error"),
+};
 const QStringList kTypedCommand{
     QStringLiteral("anna@laptop:~$ cd /var/log"),
     QStringLiteral("anna@laptop:/var/log$ ls"),
     QStringLiteral("alternatives.log  apt  auth.log  dpkg.log  journal  kern.log  syslog"),
     QStringLiteral("anna@laptop:/var/log$ tail -n 20 syslog"),
+};
+// Korean lines wider than a 48-column terminal: each Hangul syllable takes two columns.
+const QStringList kKoreanWrapped{
+    QStringLiteral("$ cat 알림.txt"),
+    QStringLiteral("오늘 밤 열한 시부터 새벽 두 시까지 서버 점검이 있습니다. 그동안 파일을 올리거나 내려받을 수 "
+                   "없습니다."),
+    QStringLiteral("$ "),
+};
+const QStringList kKoreanListing{
+    QStringLiteral("$ ls -l"),
+    QStringLiteral("-rw-r--r-- 1 minjun staff  1824 3월  3 09:12 예산-2026.ods"),
+    QStringLiteral("drwxr-xr-x 2 minjun staff  4096 3월  3 09:15 \x1b[1;34m청구서\x1b[0m"),
+    QStringLiteral("-rw-r--r-- 1 minjun staff 20480 2월 27 11:02 회의록.txt"),
+    QStringLiteral("백업이 끝났고 모든 파일이 최신 상태입니다."),
 };
 const QStringList kKoreanErrors{
     QStringLiteral("$ make"),
@@ -404,9 +438,13 @@ std::vector<ScreenTextCase> screenTextCases(ScreenShot &shot, const QString &onl
         {"xterm, DejaVu Sans Mono 14", {fa, mono, fs, QStringLiteral("14")}, kListingProject},
         {"xterm, Tlwg Mono 12", {fa, QStringLiteral("Tlwg Mono"), fs, QStringLiteral("12")}, kListingHome},
         {"xterm, Tlwg Typewriter 11", {fa, QStringLiteral("Tlwg Typewriter"), fs, QStringLiteral("11")}, kGitLog},
-        {"xterm, NanumGothicCoding 13", {fa, QStringLiteral("NanumGothicCoding"), fs, QStringLiteral("13")},
+        // A font with full-width Hangul as xterm's only font: it takes that width as its cell, so Latin letters
+        // stand one cell apart.
+        {"xterm, NanumGothicCoding 13, full-width cells",
+         {fa, QStringLiteral("NanumGothicCoding"), fs, QStringLiteral("13")},
          kListingProject},
-        {"xterm, Noto Sans Mono CJK KR 10", {fa, QStringLiteral("Noto Sans Mono CJK KR"), fs, QStringLiteral("10")},
+        {"xterm, Noto Sans Mono CJK KR 10, full-width cells",
+         {fa, QStringLiteral("Noto Sans Mono CJK KR"), fs, QStringLiteral("10")},
          kListingEtc},
         {"xterm, bitmap 7x14", {QStringLiteral("-fn"), QStringLiteral("7x14")}, kListingProject},
         {"xterm, bitmap 6x10", {QStringLiteral("-fn"), QStringLiteral("6x10")}, kListingEtc},
@@ -477,6 +515,14 @@ std::vector<ScreenTextCase> screenTextCases(ScreenShot &shot, const QString &onl
          .rows = 10,
          .cursorOnLastLine = true},
         {"xterm, bitmap 8x13", {QStringLiteral("-fn"), QStringLiteral("8x13")}, kListingHome},
+        {"xterm, git diff colours, DejaVu Sans Mono 11", {fa, mono, fs, QStringLiteral("11")}, kGitDiff, true, 72, 9},
+        {"xterm, git diff colours, dark, default bitmap",
+         {bg, QStringLiteral("#1e1e1e"), fg, QStringLiteral("#d0d0d0")}, kGitDiff, true, 72, 9},
+        {.name = "xterm, pager search matches in reverse video",
+         .arguments = {fa, mono, fs, QStringLiteral("11")},
+         .lines = kSearchMatches,
+         .columns = 80,
+         .cursorOnLastLine = true},
         {.name = "xterm, a word selected, DejaVu Sans Mono 11",
          .arguments = {fa, mono, fs, QStringLiteral("11")},
          .lines = kListingHome,
@@ -485,6 +531,20 @@ std::vector<ScreenTextCase> screenTextCases(ScreenShot &shot, const QString &onl
          .arguments = {bg, QStringLiteral("#1e1e1e"), fg, QStringLiteral("#d0d0d0")},
          .lines = kGitLog,
          .selectedWord = QPoint(int(withoutColours(kGitLog[2]).indexOf(QStringLiteral("error"))) + 2, 2)},
+        {.name = "xterm 48 wide, Korean wrapped, NanumGothicCoding",
+         .arguments = {fa, mono, QStringLiteral("-fd"), QStringLiteral("NanumGothicCoding"), fs, QStringLiteral("12")},
+         .lines = kKoreanWrapped,
+         .columns = 48,
+         .rows = 6,
+         .language = "kor",
+         .cursorOnLastLine = true},
+        {"xterm, Korean file names, DejaVu + Noto CJK 11",
+         {fa, mono, QStringLiteral("-fd"), QStringLiteral("Noto Sans Mono CJK KR"), fs, QStringLiteral("11")},
+         kKoreanListing, true, 72, 7, false, "kor"},
+        {"xterm, Korean file names, dark, Noto Mono CJK 11",
+         {fa, QStringLiteral("Noto Sans Mono CJK KR"), fs, QStringLiteral("11"), bg, QStringLiteral("#1e1e1e"), fg,
+          QStringLiteral("#d0d0d0")},
+         kKoreanListing, true, 72, 7, false, "kor"},
         {"xterm, Korean errors, dark, NanumGothicCoding 12",
          {fa, mono, QStringLiteral("-fd"), QStringLiteral("NanumGothicCoding"), fs, QStringLiteral("12"), bg,
           QStringLiteral("#1e1e1e"), fg, QStringLiteral("#d0d0d0")},
@@ -523,6 +583,13 @@ std::vector<ScreenTextCase> screenTextCases(ScreenShot &shot, const QString &onl
                    QStringLiteral("공간을 확보한 다음 다시 시도하세요.")});
         cases.push_back({dialog, QStringLiteral("QMessageBox in Korean, warning icon"), koreanBox.lines,
                          QStringLiteral("kor"), koreanBox.image});
+        for (const bool korean : {false, true}) {
+            const DialogShot::Shot question = DialogShot::saveQuestion(shot, korean);
+            cases.push_back({dialog,
+                             korean ? QStringLiteral("save question in Korean, grey detail, 3 buttons")
+                                    : QStringLiteral("save question, grey detail, 3 buttons"),
+                             question.lines, korean ? QStringLiteral("kor") : eng, question.image});
+        }
         for (const int size : {13, 15}) {
             const DialogShot::Shot form = DialogShot::placeholderForm(shot, size);
             cases.push_back({dialog, QStringLiteral("QLineEdit placeholders, %1 px").arg(size), form.lines, eng,
@@ -564,13 +631,19 @@ std::vector<ScreenTextCase> screenTextCases(ScreenShot &shot, const QString &onl
             add(menu, darkly("Edit menu, shortcuts, disabled items", dark), MenuShot::editMenu(shot, dark), eng);
             add(menu, darkly("File menu, three-key shortcuts, 12 px", dark), MenuShot::fileMenu(shot, dark), eng);
         }
+        add(menu, QStringLiteral("View menu, 15 px, check and radio items"), MenuShot::viewMenu(shot), eng);
+        add(menu, QStringLiteral("Edit menu, 11 px, dark"), MenuShot::editMenu(shot, true, 11), eng);
         add(menu, QStringLiteral("Edit menu in Korean, disabled items"), MenuShot::koreanMenu(shot), kor);
+        add(menu, QStringLiteral("Edit menu in Korean, disabled items, dark"), MenuShot::koreanMenu(shot, true), kor);
         for (const bool dark : {false, true})
             add(menu, darkly("menu bar, Edit open below it", dark), MenuShot::menuBarOpen(shot, dark), eng);
         add(menu, QStringLiteral("context menu with icons"), MenuShot::contextMenuWithIcons(shot), eng);
+        add(menu, QStringLiteral("context menu in Korean with icons"), MenuShot::contextMenuWithIcons(shot, true), kor);
         for (const bool dark : {false, true})
             add(menu, darkly("combo box list open, current highlighted", dark), MenuShot::comboBoxList(shot, dark),
                 eng);
+        add(menu, QStringLiteral("combo box list in Korean, current highlighted"),
+            MenuShot::comboBoxList(shot, false, true), kor);
     }
     const QString disabled = QStringLiteral("disabled");
     if (wanted(disabled)) {
@@ -598,6 +671,15 @@ std::vector<ScreenTextCase> screenTextCases(ScreenShot &shot, const QString &onl
                 eng);
         }
         add(itemView, QStringLiteral("tree in Korean, selected row"), ItemViewShot::tree(shot, false, true), kor);
+        add(itemView, QStringLiteral("tree, 11 px, dense"), ItemViewShot::tree(shot, false, false, 11), eng);
+        add(itemView, QStringLiteral("table, 15 px, dark"), ItemViewShot::table(shot, true, 15), eng);
+        add(itemView, QStringLiteral("sidebar list, a row selected"), ItemViewShot::selectedListRow(shot, false), eng);
+        add(itemView, QStringLiteral("sidebar list, a row selected, dark"),
+            ItemViewShot::selectedListRow(shot, false, true), eng);
+        add(itemView, QStringLiteral("sidebar list in Korean, a row selected"),
+            ItemViewShot::selectedListRow(shot, true), kor);
+        add(itemView, QStringLiteral("sidebar list in Korean, a row selected, dark"),
+            ItemViewShot::selectedListRow(shot, true, true), kor);
         add(itemView, QStringLiteral("spreadsheet, grid, row numbers, a cell selected"),
             ItemViewShot::spreadsheet(shot), eng);
     }
@@ -612,6 +694,13 @@ std::vector<ScreenTextCase> screenTextCases(ScreenShot &shot, const QString &onl
         add(bar, QStringLiteral("status bar, grey, 11 px, dark"), BarShot::statusBar(shot, true, 11), eng);
         add(bar, QStringLiteral("tabs in Korean, second selected"), BarShot::tabs(shot, false, true), kor);
         add(bar, QStringLiteral("rich tool tip, bold title"), BarShot::richToolTip(shot), eng);
+        for (const bool dark : {false, true}) {
+            add(bar, darkly("document tabs with close buttons", dark), BarShot::documentTabs(shot, dark), eng);
+            add(bar, darkly("tool bar, text beside icons, one disabled", dark), BarShot::toolBar(shot, dark), eng);
+        }
+        add(bar, QStringLiteral("tool bar in Korean, text beside icons"), BarShot::toolBar(shot, false, true), kor);
+        for (const bool dark : {false, true})
+            add(bar, darkly("progress bar with its percentage, grey detail", dark), BarShot::progress(shot, dark), eng);
         add(bar, QStringLiteral("status bar in Korean, grey, 12 px"), BarShot::statusBar(shot, false, 12, true), kor);
     }
     const QString selection = QStringLiteral("selection");
@@ -621,9 +710,14 @@ std::vector<ScreenTextCase> screenTextCases(ScreenShot &shot, const QString &onl
             add(selection, darkly("QTextEdit, one word selected in line 2", dark), SelectionShot::textEdit(shot, dark),
                 eng);
         }
+        for (const bool dark : {false, true})
+            add(selection, darkly("QLineEdit, all of an address selected", dark),
+                SelectionShot::lineEditAllSelected(shot, dark), eng);
         add(selection, QStringLiteral("QTextEdit, selection across a line break"),
             SelectionShot::textEditAcrossLines(shot), eng);
         add(selection, QStringLiteral("QTextEdit in Korean, one word selected"), SelectionShot::koreanTextEdit(shot),
+            kor);
+        add(selection, QStringLiteral("QLineEdit in Korean, one word selected"), SelectionShot::koreanLineEdit(shot),
             kor);
     }
     // Each class together, in the order the classes first appear.

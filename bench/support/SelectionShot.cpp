@@ -82,6 +82,23 @@ PhotographedText SelectionShot::lineEdit(ScreenShot &shot, bool dark)
     return result;
 }
 
+PhotographedText SelectionShot::lineEditAllSelected(ScreenShot &shot, bool dark)
+{
+    QLineEdit edit;
+    if (dark)
+        edit.setPalette(darkPalette());
+    edit.setFont(pixelFont(QStringLiteral("Noto Sans"), 13));
+    const QString text = QStringLiteral("https://www.example.org/help/getting-started?lang=en#install");
+    edit.setText(text);
+    edit.setMinimumWidth(edit.fontMetrics().horizontalAdvance(text) + 40);
+    edit.selectAll();
+    edit.adjustSize();
+    PhotographedText result;
+    result.lines << text;
+    result.image = photographFocused(shot, edit);
+    return result;
+}
+
 PhotographedText SelectionShot::textEdit(ScreenShot &shot, bool dark)
 {
     const QStringList lines{QStringLiteral("The meeting moved to Thursday at ten."),
@@ -101,6 +118,22 @@ PhotographedText SelectionShot::textEditAcrossLines(ScreenShot &shot)
                        int(QStringLiteral("on Friday.").size());
     return textEditWith(shot, lines, 0, QStringLiteral("should"), pixelFont(QStringLiteral("Noto Sans"), 14), false,
                         length);
+}
+
+PhotographedText SelectionShot::koreanLineEdit(ScreenShot &shot)
+{
+    QLineEdit edit;
+    edit.setFont(pixelFont(QStringLiteral("NanumBarunGothic"), 14));
+    const QString text = QStringLiteral("오늘 오후에 청구서를 담당자에게 보내 주세요");
+    const QString word = QStringLiteral("청구서를");
+    edit.setText(text);
+    edit.setMinimumWidth(edit.fontMetrics().horizontalAdvance(text) + 30);
+    edit.setSelection(int(text.indexOf(word)), int(word.size()));
+    edit.adjustSize();
+    PhotographedText result;
+    result.lines << text;
+    result.image = photographFocused(shot, edit);
+    return result;
 }
 
 PhotographedText SelectionShot::koreanTextEdit(ScreenShot &shot)

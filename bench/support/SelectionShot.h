@@ -11,10 +11,14 @@ class SelectionShot {
 public:
     // A QLineEdit holding one sentence with one word selected.
     static PhotographedText lineEdit(ScreenShot &shot, bool dark);
+    // A QLineEdit whose whole text is selected, as after a click into an address field.
+    static PhotographedText lineEditAllSelected(ScreenShot &shot, bool dark);
     // A QTextEdit of three lines with a word selected in the middle one.
     static PhotographedText textEdit(ScreenShot &shot, bool dark);
     // A QTextEdit of three lines with a selection from the middle of the first line into the second.
     static PhotographedText textEditAcrossLines(ScreenShot &shot);
+    // A Korean QLineEdit with one word selected.
+    static PhotographedText koreanLineEdit(ScreenShot &shot);
     // A QTextEdit of two Korean lines with a word selected in the first.
     static PhotographedText koreanTextEdit(ScreenShot &shot);
 };
