@@ -55,7 +55,7 @@ inline constexpr int kCursorHeight = 7;
 // lies inside their box (the mark drawn in an icon). Engines read an icon as a letter, and one beside two lines
 // makes them one.
 QImage withoutPictures(QImage gray, int unit);
-inline constexpr int kPictureHeight = 20;
+inline constexpr int kPictureHeight = 12;
 inline constexpr int kPictureAspect = 3;
 inline constexpr int kPictureFill = 40;
 inline constexpr int kPictureLetters = 3;
