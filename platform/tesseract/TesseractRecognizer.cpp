@@ -336,6 +336,30 @@ QImage TesseractRecognizer::blockImage(const QImage &rgb, const TextBlocks::Bloc
     return BlockImage::withoutPictures(BlockImage::withoutCursorBlocks(std::move(image), unit), unit);
 }
 
+QImage TesseractRecognizer::detectionSample(const QImage &gray, const std::vector<std::pair<int, int>> &lines, int count)
+{
+    const int n = int(lines.size());
+    if (n <= count || count < 2)
+        return gray;
+    // The chosen lines, each with its half of the gaps around it, one under the other.
+    std::vector<std::pair<int, int>> strips;
+    int height = 0;
+    for (int i = 0; i < count; ++i) {
+        const int line = int(std::lround(double(i) * (n - 1) / (count - 1)));
+        const int top = line == 0 ? 0 : (lines[size_t(line - 1)].second + lines[size_t(line)].first) / 2;
+        const int bottom = line + 1 == n ? gray.height() : (lines[size_t(line)].second + lines[size_t(line + 1)].first) / 2;
+        strips.emplace_back(top, bottom);
+        height += bottom - top;
+    }
+    QImage sample(gray.width(), height, QImage::Format_Grayscale8);
+    int y = 0;
+    for (const auto &[top, bottom] : strips) {
+        for (int row = top; row < bottom; ++row, ++y)
+            std::copy_n(gray.constScanLine(row), gray.width(), sample.scanLine(y));
+    }
+    return sample;
+}
+
 QImage TesseractRecognizer::padded(const QImage &gray, const QRect &block, int margin)
 {
     return BlockImage::cut(gray, block, block, margin);
@@ -536,7 +560,7 @@ Result<RecognizedText> TesseractRecognizer::route(const QImage &image, std::vect
         fixed = m_fixedModel;
     }
 
-    // Detection looks at a sample, the first lines of the largest block, at its own scale (3x for a small
+    // Detection looks at a sample, a few lines from the top to the bottom of the largest block, at its own scale (3x for a small
     // capture), while layout analysis finds the lines of every block.
     std::future<TesseractEngine::Detection> detecting;
     if (fixed.isEmpty()) {
@@ -545,12 +569,7 @@ Result<RecognizedText> TesseractRecognizer::route(const QImage &image, std::vect
             if (qint64(block.image.width()) * block.image.height() > qint64(largest->image.width()) * largest->image.height())
                 largest = &block;
         }
-        QImage sample = largest->image;
-        if (int(largest->gapLines.size()) > kDetectionLines) {
-            const auto &lines = largest->gapLines;
-            const int bottom = std::min(sample.height(), (lines[kDetectionLines - 1].second + lines[kDetectionLines].first) / 2);
-            sample = sample.copy(0, 0, sample.width(), bottom);
-        }
+        QImage sample = detectionSample(largest->image, largest->gapLines, kDetectionLines);
         const qreal factor = qreal(detectionScale(sample.size() / scale)) / scale;
         if (factor > 1.0)
             sample = sample.scaled((QSizeF(sample.size()) * factor).toSize(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)

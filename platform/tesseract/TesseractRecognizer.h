@@ -68,6 +68,11 @@ public:
     static QImage blockImage(const QImage &rgb, const TextBlocks::Block &block, int unit);
     static constexpr int kBlockMargin = 8; // blank pixels (per unit) around each block and band handed to an engine
 
+    // What script detection looks at in `gray` (a block whose text lines are `lines`): `count` of its lines,
+    // spread from the first to the last (a terminal's first lines may be a command in Latin letters, the rest
+    // Hangul), one under the other; the whole block when it has no more lines.
+    static QImage detectionSample(const QImage &gray, const std::vector<std::pair<int, int>> &lines, int count);
+
     // The runs of rows that hold text (a pixel far from the row's background), merged across gaps too small to be
     // between lines.
     static std::vector<std::pair<int, int>> textRows(const QImage &gray);

@@ -78,3 +78,29 @@ TEST(ScreenTextRecognition, EveryLineOfEveryContrastIsRead)
             << c.what << ": " << qPrintable(lines.join(QLatin1String(" | ")));
     }
 }
+
+TEST(ScreenTextRecognition, ATerminalOfKoreanUnderACommandInLatinLettersIsReadAsKorean)
+{
+    // Detection looks at lines from the whole block: here the first two are Latin, the four under them Korean
+    // (read by the Latin model, Hangul comes out as Latin letters with Vietnamese marks).
+    testsupport::ScreenText terminal = text({QStringLiteral("$ make"), QStringLiteral("gcc -O2 -c main.c -o main.o"),
+                                             QString::fromUtf8("main.c:42:17: 오류: 'window'가 선언되지 않았습니다"),
+                                             QString::fromUtf8("main.c:58:5: 경고: 사용하지 않는 변수 'count'"),
+                                             QString::fromUtf8("make: *** [Makefile:12: main.o] 오류 1"),
+                                             QString::fromUtf8("빌드에 실패했습니다. 위의 오류를 고치고 다시 시도하세요.")},
+                                            "Noto Sans Mono CJK KR", 11, "#000000", "#ffffff");
+    terminal.terminal = true;
+    std::optional<Result<RecognizedText>> result;
+    QObject context;
+    TesseractRecognizer::shared()->recognize(terminal.render()).then(&context, [&](Result<RecognizedText> r) {
+        result.emplace(r);
+    });
+    ASSERT_TRUE(testsupport::waitFor([&] { return result.has_value(); }, 60000));
+    ASSERT_TRUE(result->ok());
+    QStringList lines;
+    for (const auto &line : result->value().lines)
+        lines << line.text;
+    EXPECT_TRUE(result->value().model.startsWith(QLatin1String("kor"))) << qPrintable(result->value().model);
+    EXPECT_GE(testsupport::characterAccuracy(terminal.lines.join(QLatin1Char('\n')), lines.join(QLatin1Char('\n'))), 0.85)
+        << qPrintable(lines.join(QLatin1String(" | ")));
+}
