@@ -189,9 +189,19 @@ int best(const std::vector<Reading> &readings, const std::optional<Detection> &d
     }
     // Latin text that another script's model (with English beside it) read with look-alike letters of its own
     // ("аппа" for "anna") loses to a sure Latin reading.
+    // Where detection found a Latin script, a reading by another script's model that holds many Latin letters
+    // loses to the Latin reading however sure that is (icons on one short line make every reading unsure, and
+    // another script's model then reads half the letters as its own).
     const Reading *latin = find(readings, kLatin);
     const bool sureLatin = latin && latin->confidence >= kUnsure;
-    auto lookAlike = [&](const Reading &r) { return sureLatin && !isLatinModel(r.model) && latinShare(r.text) >= kMostlyLatin; };
+    const bool latinDetected = latin && !latin->text.trimmed().isEmpty() && detection &&
+                               modelsForScript(detection->script).contains(kLatin);
+    auto lookAlike = [&](const Reading &r) {
+        if (isLatinModel(r.model))
+            return false;
+        const int share = latinShare(r.text);
+        return (sureLatin && share >= kMostlyLatin) || (latinDetected && share >= kPartlyLatin);
+    };
     int kept = korean >= 0 && lookAlike(readings[size_t(korean)]) ? -1 : korean;
     for (int i = 0; i < int(readings.size()); ++i) {
         const Reading &r = readings[size_t(i)];

@@ -68,8 +68,9 @@ int scriptShare(const QString &text, const QString &script);
 inline constexpr int kOwnScript = 50;
 // The share (percent) of the letters of `text` that are Latin.
 int latinShare(const QString &text);
-// A reading "is mostly Latin" from this share on.
+// A reading "is mostly Latin" from this share on, "partly Latin" from kPartlyLatin.
 inline constexpr int kMostlyLatin = 60;
+inline constexpr int kPartlyLatin = 40;
 // Whether `model` reads the Latin script.
 bool isLatinModel(const QString &model);
 // Whether a Latin reading looks like Vietnamese (see kVietnameseLetters).
@@ -77,7 +78,8 @@ bool looksVietnamese(const QString &text);
 // The reading to keep: the highest confidence, except that on detected Hangul, among the Korean models' readings,
 // one that holds Hangul beats one that does not (small Korean text read with English added can come out as
 // confident Latin junk), and that a reading of mostly Latin letters by another script's model loses to a sure
-// Latin reading. Index into `readings`; -1 when empty.
+// Latin reading, and one of partly Latin letters to any Latin reading where detection found a Latin script.
+// Index into `readings`; -1 when empty.
 int best(const std::vector<Reading> &readings, const std::optional<Detection> &detection);
 // The models that read next when the kept reading (`kept`, or nothing) is unsure or another script's model surely
 // read it as mostly Latin letters (then the Latin model), given those `tried` already:

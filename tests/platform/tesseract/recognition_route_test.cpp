@@ -157,6 +157,16 @@ TEST(RouteChoice, TheKeptReading)
          {reading("Cyrillic+eng", 90, QString::fromUtf8("Завтра утром ожидается сильный дождь")),
           reading("Latin", 80, QStringLiteral("3aBTpa yTpoM"))},
          0},
+        {"a tool bar's labels beside icons, detected Latin: half Cyrillic letters lose to an unsure Latin reading",
+         detected("Latin", 3.3f),
+         {reading("Latin", 48, QStringLiteral("D New [aOpen lal @undo Refresh §fHelp")),
+          reading("Cyrillic+eng", 64, QString::fromUtf8("Мем Ш Ореп Ы @undo Refresh $$нер"))},
+         0},
+        {"Russian with an English word, detected Latin unsurely, stands",
+         detected("Latin", 0.5f),
+         {reading("Latin", 40, QStringLiteral("3aBTpa yTpoM Linux")),
+          reading("Cyrillic+eng", 88, QString::fromUtf8("Завтра утром обновится Linux"))},
+         1},
     };
     for (const Case &c : cases)
         EXPECT_EQ(RouteChoice::best(c.readings, c.detection), c.expected) << c.what;
