@@ -26,7 +26,14 @@ constexpr qint64 kDetectionPixelBudget = 6'000'000;
 constexpr int kDetectionLines = 3;    // script detection looks at the first few lines only
 constexpr int kMaxSlots = 4;          // engines per model: more would cost memory for little speed
 constexpr int kMaxThreads = 8;        // engine threads one request keeps busy at most
-constexpr int kLinesPerBand = 3;      // a block is read in bands of at least this many lines
+// Engine threads one request keeps busy even on a busy machine: there each thread gets its share of a processor,
+// and one engine alone, reading after the preparation and beside detection, would answer later than a single
+// process reading the picture by itself.
+constexpr int kMinThreads = 2;
+// A block is read in bands of at least this many lines: a Latin model's bands of two lines read as well as
+// longer ones, other scripts' (Hangul) come out less sure in bands that short.
+constexpr int kLatinLinesPerBand = 2;
+constexpr int kLinesPerBand = 3;
 // The Latin reading that starts before detection answers keeps at most this many engines busy: what it costs when
 // detection finds another script stays small.
 constexpr int kSpeculativeThreads = 2;
@@ -296,8 +303,8 @@ void TesseractRecognizer::releaseIdleEngines()
 
 int TesseractRecognizer::threadBudget()
 {
-    // Engines beyond the free processors only wait for them: on a busy machine one engine reads it all.
-    return std::clamp(freeProcessors(), 1, kMaxThreads);
+    // Engines beyond the free processors only wait for them; on a busy machine kMinThreads still read.
+    return std::clamp(freeProcessors(), kMinThreads, kMaxThreads);
 }
 
 std::vector<std::pair<int, int>> TesseractRecognizer::textRows(const QImage &gray)
@@ -351,7 +358,8 @@ TesseractRecognizer::Pending TesseractRecognizer::startReading(const QString &mo
         // lines is read worse (a picture beside two lines, cut in halves, reads as letters).
         const int lineCount = int(std::max(block.lines.size(), block.gapLines.size()));
         const int share = int(std::lround(double(threads) * double(area) / double(std::max<qint64>(1, total))));
-        const int maxBands = std::clamp(std::min(share, lineCount / kLinesPerBand), 1, kMaxSlots);
+        const int perBand = RouteChoice::isLatinModel(model) ? kLatinLinesPerBand : kLinesPerBand;
+        const int maxBands = std::clamp(std::min(share, lineCount / perBand), 1, kMaxSlots);
         bandsOf.push_back(
             LineBands::forModel(model, block.layoutLines, block.gapLines, block.inkRuns, block.image.height(), maxBands));
         parts += bandsOf.back().size();
@@ -531,15 +539,19 @@ Result<RecognizedText> TesseractRecognizer::route(const QImage &image, std::vect
         fixed = m_fixedModel;
     }
 
-    // Detection looks at a sample, the first lines of the largest block, at its own scale (3x for a small
-    // capture), while layout analysis finds the lines of every block.
-    std::future<TesseractEngine::Detection> detecting;
-    if (fixed.isEmpty()) {
+    auto largestBlock = [&layout] {
         const Block *largest = &layout.blocks.front();
         for (const Block &block : layout.blocks) {
             if (qint64(block.image.width()) * block.image.height() > qint64(largest->image.width()) * largest->image.height())
                 largest = &block;
         }
+        return largest;
+    };
+    // Detection looks at a sample, the first lines of the largest block, at its own scale (2x for a small
+    // capture), while layout analysis finds the lines of every block.
+    std::future<TesseractEngine::Detection> detecting;
+    if (fixed.isEmpty()) {
+        const Block *largest = largestBlock();
         QImage sample = largest->image;
         if (int(largest->gapLines.size()) > kDetectionLines) {
             const auto &lines = largest->gapLines;
@@ -556,10 +568,18 @@ Result<RecognizedText> TesseractRecognizer::route(const QImage &image, std::vect
     for (const Block &block : layout.blocks)
         analysing.push_back(m_engines.engine(kLayoutEngine).analyseLayout(block.image));
     // Most screen text is Latin: the Latin model starts reading meanwhile, in bands cut at the blank gaps between
-    // lines, and detection keeps or cancels its reading.
+    // lines, and detection keeps or cancels its reading. Lines set too tightly for blank gaps between them (one
+    // block whose runs of ink rows would make bands that the gaps do not) are cut at the layout's lines instead,
+    // which come soon: read as one band, they would take twice as long.
     std::optional<Pending> speculative;
-    if (fixed.isEmpty())
+    auto startSpeculative = [&] {
         speculative = startReading(kLatinModel, layout, std::min(threadBudget(), kSpeculativeThreads), margin);
+    };
+    const bool tightLines = layout.blocks.size() == 1 &&
+                            int(layout.blocks.front().gapLines.size()) < 2 * kLatinLinesPerBand &&
+                            int(layout.blocks.front().inkRuns.size()) >= 2 * kLatinLinesPerBand;
+    if (fixed.isEmpty() && !tightLines)
+        startSpeculative();
     auto dropSpeculative = [&] {
         if (!speculative)
             return;
@@ -584,6 +604,8 @@ Result<RecognizedText> TesseractRecognizer::route(const QImage &image, std::vect
     };
     takeLayout();
     qCDebug(lcOcr) << "layout of" << layout.blocks.size() << "blocks after" << timer.elapsed() << "ms";
+    if (fixed.isEmpty() && tightLines && !(layoutFound && !anyLayoutLine))
+        startSpeculative();
 
     std::vector<Reading> readings;
     QString firstError;

@@ -67,7 +67,7 @@ public:
     // Horizontal bands [top, bottom) that cover the image, cut only in the middle of the blank gaps between text
     // lines, at most `maxBands` of them and balanced by their number of lines.
     static std::vector<std::pair<int, int>> bands(const QImage &gray, int maxBands);
-    // How many engine threads one request may keep busy at once: the free processors, at most eight.
+    // How many engine threads one request may keep busy at once: the free processors, at least two, at most eight.
     static int threadBudget();
 
     const QString &dataPath() const { return m_dataPath; }
