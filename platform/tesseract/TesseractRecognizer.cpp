@@ -34,7 +34,7 @@ constexpr int kMinThreads = 2;
 // longer ones, other scripts' (Hangul) come out less sure in bands that short.
 constexpr int kLatinLinesPerBand = 2;
 constexpr int kLinesPerBand = 3;
-// The Latin reading that starts before detection answers keeps at most this many engines busy: what it costs when
+// The reading that starts before detection answers keeps at most this many engines busy: what it costs when
 // detection finds another script stays small.
 constexpr int kSpeculativeThreads = 2;
 constexpr int kBlockMargin = 8;       // blank pixels (per unit) around each block and band handed to an engine
@@ -42,6 +42,7 @@ constexpr int kBlockMargin = 8;       // blank pixels (per unit) around each blo
 const QString kLayoutEngine = QStringLiteral("layout");
 const QString kDetectionModel = QStringLiteral("osd");
 const QString kLatinModel = QStringLiteral("Latin");
+const QString kKoreanModel = QStringLiteral("kor");
 // Large blocks go straight to the system and back; freed memory beyond this at the top of the heap is returned.
 // Fixed, so that the allocator does not raise them after the engines' large buffers are freed and keep those
 // buffers' memory for good.
@@ -307,6 +308,35 @@ int TesseractRecognizer::threadBudget()
     return std::clamp(freeProcessors(), kMinThreads, kMaxThreads);
 }
 
+bool TesseractRecognizer::looksLikeHangul(const QImage &gray, const std::vector<std::pair<int, int>> &inkRuns)
+{
+    // Measured on rendered and screen text: 47-55 percent on Hangul, Han and Kana, 60-85 on most Latin, Cyrillic
+    // and Arabic text; a wrong guess only costs the early reading.
+    qint64 middle = 0;
+    qint64 all = 0;
+    int used = 0;
+    for (const auto &[top, bottom] : inkRuns) {
+        if (used == kDetectionLines)
+            break;
+        const int height = bottom - top;
+        if (height < kLookLineHeight || top < 0 || bottom > gray.height())
+            continue;
+        ++used;
+        const int from = top + height * 30 / 100;
+        const int to = top + height * 75 / 100;
+        for (int y = top; y < bottom; ++y) {
+            const uchar *row = gray.constScanLine(y);
+            qint64 ink = 0;
+            for (int x = 0; x < gray.width(); ++x)
+                ink += row[x] < 255 - BlockImage::kInk ? 1 : 0;
+            all += ink;
+            if (y >= from && y < to)
+                middle += ink;
+        }
+    }
+    return all > 0 && middle * 100 < all * kHangulMiddleInk;
+}
+
 std::vector<std::pair<int, int>> TesseractRecognizer::textRows(const QImage &gray)
 {
     // A row holds ink when a pixel stands well apart from the row's background (its median): the faint
@@ -547,6 +577,23 @@ Result<RecognizedText> TesseractRecognizer::route(const QImage &image, std::vect
         }
         return largest;
     };
+    // The reading that starts before detection answers: Korean when the sample's ink spreads over the whole height
+    // of its lines as Hangul's does, else Latin. Hangul is read enlarged however large (see below), so it is
+    // prepared so at once.
+    bool looksHangul = false;
+    if (fixed.isEmpty()) {
+        const Block *largest = largestBlock();
+        looksHangul = looksLikeHangul(largest->image, largest->inkRuns);
+        if (looksHangul && largeText && recognitionScale(gray.size()) > 1) {
+            Layout enlargedLayout = prepare(recognitionScale(gray.size()));
+            if (!enlargedLayout.blocks.empty()) {
+                layout = std::move(enlargedLayout);
+                scale = recognitionScale(gray.size());
+                margin = kBlockMargin * scale;
+            }
+        }
+    }
+
     // Detection looks at a sample, the first lines of the largest block, at its own scale (2x for a small
     // capture), while layout analysis finds the lines of every block.
     std::future<TesseractEngine::Detection> detecting;
@@ -567,17 +614,19 @@ Result<RecognizedText> TesseractRecognizer::route(const QImage &image, std::vect
     std::vector<std::future<std::optional<std::vector<std::pair<int, int>>>>> analysing;
     for (const Block &block : layout.blocks)
         analysing.push_back(m_engines.engine(kLayoutEngine).analyseLayout(block.image));
-    // Most screen text is Latin: the Latin model starts reading meanwhile, in bands cut at the blank gaps between
-    // lines, and detection keeps or cancels its reading. Lines set too tightly for blank gaps between them (one
-    // block whose runs of ink rows would make bands that the gaps do not) are cut at the layout's lines instead,
-    // which come soon: read as one band, they would take twice as long.
+    // The Latin model (or the Korean one, for what looks like Hangul) starts reading meanwhile, in bands cut at the
+    // blank gaps between lines, and detection keeps or cancels its reading. Lines set too tightly for blank gaps
+    // between them (one block whose runs of ink rows would make bands that the gaps do not) are cut at the
+    // layout's lines instead, which come soon: read as one band, they would take twice as long.
+    const QString speculativeModel = looksHangul ? kKoreanModel : kLatinModel;
     std::optional<Pending> speculative;
     auto startSpeculative = [&] {
-        speculative = startReading(kLatinModel, layout, std::min(threadBudget(), kSpeculativeThreads), margin);
+        speculative = startReading(speculativeModel, layout, std::min(threadBudget(), kSpeculativeThreads), margin);
     };
+    const int perBand = RouteChoice::isLatinModel(speculativeModel) ? kLatinLinesPerBand : kLinesPerBand;
     const bool tightLines = layout.blocks.size() == 1 &&
-                            int(layout.blocks.front().gapLines.size()) < 2 * kLatinLinesPerBand &&
-                            int(layout.blocks.front().inkRuns.size()) >= 2 * kLatinLinesPerBand;
+                            int(layout.blocks.front().gapLines.size()) < 2 * perBand &&
+                            int(layout.blocks.front().inkRuns.size()) >= 2 * perBand;
     if (fixed.isEmpty() && !tightLines)
         startSpeculative();
     auto dropSpeculative = [&] {
@@ -670,25 +719,29 @@ Result<RecognizedText> TesseractRecognizer::route(const QImage &image, std::vect
         detection = RouteChoice::Detection{detected.script, detected.scriptConfidence};
     qCDebug(lcOcr) << "script" << (detected.ok ? detected.script : QStringLiteral("not found"))
                    << detected.scriptConfidence << "after" << timer.elapsed() << "ms";
-    // Large text of another script than Latin (Hangul, Han, ...) reads better enlarged, as small text does.
+    // Large text of another script than Latin (Hangul, Han, ...) reads better enlarged, as small text does; other
+    // large text is read as it is (also when it was enlarged because it looked like Hangul).
     const bool latinScript = detection && RouteChoice::modelsForScript(detection->script).contains(kLatinModel);
-    if (largeText && detection && !latinScript && recognitionScale(gray.size()) > 1) {
-        dropSpeculative();
-        scale = recognitionScale(gray.size());
-        margin = kBlockMargin * scale;
-        Layout enlargedLayout = prepare(scale);
-        if (!enlargedLayout.blocks.empty()) {
-            layout = std::move(enlargedLayout);
-            analysing.clear();
-            for (const Block &block : layout.blocks)
-                analysing.push_back(m_engines.engine(kLayoutEngine).analyseLayout(block.image));
-            takeLayout();
+    if (largeText) {
+        const int wanted = detection && !latinScript ? recognitionScale(gray.size()) : 1;
+        if (wanted != scale) {
+            dropSpeculative();
+            Layout rescaled = prepare(wanted);
+            if (!rescaled.blocks.empty()) {
+                layout = std::move(rescaled);
+                scale = wanted;
+                margin = kBlockMargin * scale;
+                analysing.clear();
+                for (const Block &block : layout.blocks)
+                    analysing.push_back(m_engines.engine(kLayoutEngine).analyseLayout(block.image));
+                takeLayout();
+            }
         }
     }
     const QStringList first = RouteChoice::earlyKept(detection);
     std::vector<Pending> early;
     for (const QString &model : first) {
-        if (model == kLatinModel && speculative) {
+        if (speculative && model == speculative->model) {
             early.push_back(std::move(*speculative));
             speculative.reset();
         } else {
