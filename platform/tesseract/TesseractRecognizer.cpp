@@ -615,16 +615,17 @@ Result<RecognizedText> TesseractRecognizer::route(const QImage &image, std::vect
     for (const Block &block : layout.blocks)
         analysing.push_back(m_engines.engine(kLayoutEngine).analyseLayout(block.image));
     // The Latin model (or the Korean one, for what looks like Hangul) starts reading meanwhile, in bands cut at the
-    // blank gaps between lines, and detection keeps or cancels its reading. Lines set too tightly for blank gaps
-    // between them (one block whose runs of ink rows would make bands that the gaps do not) are cut at the
-    // layout's lines instead, which come soon: read as one band, they would take twice as long.
+    // blank gaps between lines, and detection keeps or cancels its reading. On a busy machine, lines set too
+    // tightly for blank gaps between them (one block whose runs of ink rows would make bands that the gaps do not)
+    // are cut at the layout's lines instead, which come soon: read as one band on one engine's share of a
+    // processor, they would answer later than the command. With processors free, one band costs a fifth less.
     const QString speculativeModel = looksHangul ? kKoreanModel : kLatinModel;
     std::optional<Pending> speculative;
     auto startSpeculative = [&] {
         speculative = startReading(speculativeModel, layout, std::min(threadBudget(), kSpeculativeThreads), margin);
     };
     const int perBand = RouteChoice::isLatinModel(speculativeModel) ? kLatinLinesPerBand : kLinesPerBand;
-    const bool tightLines = layout.blocks.size() == 1 &&
+    const bool tightLines = layout.blocks.size() == 1 && threadBudget() <= kMinThreads &&
                             int(layout.blocks.front().gapLines.size()) < 2 * perBand &&
                             int(layout.blocks.front().inkRuns.size()) >= 2 * perBand;
     if (fixed.isEmpty() && !tightLines)
