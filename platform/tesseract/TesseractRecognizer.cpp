@@ -618,7 +618,8 @@ Result<RecognizedText> TesseractRecognizer::route(const QImage &image, std::vect
     // blank gaps between lines, and detection keeps or cancels its reading. On a busy machine, lines set too
     // tightly for blank gaps between them (one block whose runs of ink rows would make bands that the gaps do not)
     // are cut at the layout's lines instead, which come soon: read as one band on one engine's share of a
-    // processor, they would answer later than the command. With processors free, one band costs a fifth less.
+    // processor, they would answer later than a process reading them alone. With processors free, one band costs
+    // a fifth less.
     const QString speculativeModel = looksHangul ? kKoreanModel : kLatinModel;
     std::optional<Pending> speculative;
     auto startSpeculative = [&] {
