@@ -8,7 +8,9 @@
 // paragraph at most 0.5x the command told their language. Then the same readings under load (busy child processes,
 // twice the cores, each ending by itself within 60 s): never slower than the command. Character accuracy of each
 // reading is printed beside it. The last line is "worst CPU ratio X".
-//   build/bench/ocr_speed_bench
+//   build/bench/ocr_speed_bench [--only TEXT] [--save DIR] [--no-load] [--load-only]
+// --only reads the crops whose name holds TEXT; --save keeps each crop's PNG in DIR (to run the command or a
+// profiler on); --no-load leaves out the readings under load, --load-only the ones at low load.
 #include "BenchSupport.h"
 #include "BusyLoad.h"
 #include "Fixtures.h"
@@ -20,6 +22,7 @@
 #include "platform/tesseract/TesseractRecognizer.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -169,6 +172,24 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     QTemporaryDir dir;
+    QString only;
+    QString saveDir;
+    bool underLoad = true;
+    bool lowLoad = true;
+    bool routeOnly = false;
+    const QStringList arguments = app.arguments();
+    for (int i = 1; i < arguments.size(); ++i) {
+        if (arguments[i] == QLatin1String("--only") && i + 1 < arguments.size())
+            only = arguments[++i];
+        else if (arguments[i] == QLatin1String("--save") && i + 1 < arguments.size())
+            saveDir = arguments[++i];
+        else if (arguments[i] == QLatin1String("--no-load"))
+            underLoad = false;
+        else if (arguments[i] == QLatin1String("--load-only"))
+            lowLoad = false;
+        else if (arguments[i] == QLatin1String("--route-only"))
+            routeOnly = true;
+    }
 
     const auto paragraphs = bench::paragraphs();
     auto paragraphOf = [&](const QString &code) {
@@ -249,11 +270,20 @@ int main(int argc, char **argv)
     auto recognizer = std::make_shared<TesseractRecognizer>();
     std::vector<QString> paths;
     for (const Crop &crop : crops) {
-        const Timing route = timeRecognizer(*recognizer, crop.image);
-        const QString path = dir.filePath(crop.name.simplified().replace(QLatin1Char(' '), QLatin1Char('_'))
-                                              .remove(QLatin1Char(',')) + QStringLiteral(".png"));
+        const QString file = crop.name.simplified().replace(QLatin1Char(' '), QLatin1Char('_')).remove(QLatin1Char(',')) +
+                             QStringLiteral(".png");
+        const QString path = dir.filePath(file);
         crop.image.save(path);
+        if (!saveDir.isEmpty())
+            crop.image.save(QDir(saveDir).filePath(file));
         paths.push_back(path);
+        if (!lowLoad || (!only.isEmpty() && !crop.name.contains(only, Qt::CaseInsensitive)))
+            continue;
+        const Timing route = timeRecognizer(*recognizer, crop.image);
+        if (routeOnly) {
+            bench::print(QStringLiteral("%1 | %2 ms, %3 ms [%4]").arg(crop.name, -19).arg(route.ms, 0, 'f', 0).arg(route.cpu, 0, 'f', 0).arg(route.model));
+            continue;
+        }
         const Timing told = timeCommand(path, crop.language);
         const Timing sameModel = route.model == crop.language || route.model.isEmpty() ? told
                                                                                        : timeCommand(path, route.model);
@@ -323,6 +353,8 @@ int main(int argc, char **argv)
     double worstLoadWall = 0;
     const char *loaded[] = {"English paragraph", "label, 20 px", "label, 12 px", "Full screen"};
     for (const char *name : loaded) {
+        if (!underLoad || (!only.isEmpty() && !QString::fromLatin1(name).contains(only, Qt::CaseInsensitive)))
+            continue;
         size_t index = 0;
         while (index < std::size(crops) && crops[index].name != QLatin1String(name))
             ++index;

@@ -26,14 +26,22 @@ constexpr qint64 kDetectionPixelBudget = 6'000'000;
 constexpr int kDetectionLines = 3;    // script detection looks at the first few lines only
 constexpr int kMaxSlots = 4;          // engines per model: more would cost memory for little speed
 constexpr int kMaxThreads = 8;        // engine threads one request keeps busy at most
-constexpr int kLinesPerBand = 3;      // a block is read in bands of at least this many lines
-// The Latin reading that starts before detection answers keeps at most this many engines busy: what it costs when
+// Engine threads one request keeps busy even on a busy machine: there each thread gets its share of a processor,
+// and one engine alone, reading after the preparation and beside detection, would answer later than a single
+// process reading the picture by itself.
+constexpr int kMinThreads = 2;
+// A block is read in bands of at least this many lines: a Latin model's bands of two lines read as well as
+// longer ones, other scripts' (Hangul) come out less sure in bands that short.
+constexpr int kLatinLinesPerBand = 2;
+constexpr int kLinesPerBand = 3;
+// The reading that starts before detection answers keeps at most this many engines busy: what it costs when
 // detection finds another script stays small.
 constexpr int kSpeculativeThreads = 2;
 // The engine that finds text lines: the small script-detection model serves, on an engine of its own.
 const QString kLayoutEngine = QStringLiteral("layout");
 const QString kDetectionModel = QStringLiteral("osd");
 const QString kLatinModel = QStringLiteral("Latin");
+const QString kKoreanModel = QStringLiteral("kor");
 // Large blocks go straight to the system and back; freed memory beyond this at the top of the heap is returned.
 // Fixed, so that the allocator does not raise them after the engines' large buffers are freed and keep those
 // buffers' memory for good.
@@ -295,8 +303,37 @@ void TesseractRecognizer::releaseIdleEngines()
 
 int TesseractRecognizer::threadBudget()
 {
-    // Engines beyond the free processors only wait for them: on a busy machine one engine reads it all.
-    return std::clamp(freeProcessors(), 1, kMaxThreads);
+    // Engines beyond the free processors only wait for them; on a busy machine kMinThreads still read.
+    return std::clamp(freeProcessors(), kMinThreads, kMaxThreads);
+}
+
+bool TesseractRecognizer::looksLikeHangul(const QImage &gray, const std::vector<std::pair<int, int>> &inkRuns)
+{
+    // Measured on rendered and screen text: 47-55 percent on Hangul, Han and Kana, 60-85 on most Latin, Cyrillic
+    // and Arabic text; a wrong guess only costs the early reading.
+    qint64 middle = 0;
+    qint64 all = 0;
+    int used = 0;
+    for (const auto &[top, bottom] : inkRuns) {
+        if (used == kDetectionLines)
+            break;
+        const int height = bottom - top;
+        if (height < kLookLineHeight || top < 0 || bottom > gray.height())
+            continue;
+        ++used;
+        const int from = top + height * 30 / 100;
+        const int to = top + height * 75 / 100;
+        for (int y = top; y < bottom; ++y) {
+            const uchar *row = gray.constScanLine(y);
+            qint64 ink = 0;
+            for (int x = 0; x < gray.width(); ++x)
+                ink += row[x] < 255 - BlockImage::kInk ? 1 : 0;
+            all += ink;
+            if (y >= from && y < to)
+                middle += ink;
+        }
+    }
+    return all > 0 && middle * 100 < all * kHangulMiddleInk;
 }
 
 std::vector<std::pair<int, int>> TesseractRecognizer::textRows(const QImage &gray)
@@ -383,7 +420,8 @@ TesseractRecognizer::Pending TesseractRecognizer::startReading(const QString &mo
         // lines is read worse (a picture beside two lines, cut in halves, reads as letters).
         const int lineCount = int(std::max(block.lines.size(), block.gapLines.size()));
         const int share = int(std::lround(double(threads) * double(area) / double(std::max<qint64>(1, total))));
-        const int maxBands = std::clamp(std::min(share, lineCount / kLinesPerBand), 1, kMaxSlots);
+        const int perBand = RouteChoice::isLatinModel(model) ? kLatinLinesPerBand : kLinesPerBand;
+        const int maxBands = std::clamp(std::min(share, lineCount / perBand), 1, kMaxSlots);
         bandsOf.push_back(
             LineBands::forModel(model, block.layoutLines, block.gapLines, block.inkRuns, block.image.height(), maxBands));
         parts += bandsOf.back().size();
@@ -560,15 +598,36 @@ Result<RecognizedText> TesseractRecognizer::route(const QImage &image, std::vect
         fixed = m_fixedModel;
     }
 
-    // Detection looks at a sample, a few lines from the top to the bottom of the largest block, at its own scale (3x for a small
-    // capture), while layout analysis finds the lines of every block.
-    std::future<TesseractEngine::Detection> detecting;
-    if (fixed.isEmpty()) {
+    auto largestBlock = [&layout] {
         const Block *largest = &layout.blocks.front();
         for (const Block &block : layout.blocks) {
             if (qint64(block.image.width()) * block.image.height() > qint64(largest->image.width()) * largest->image.height())
                 largest = &block;
         }
+        return largest;
+    };
+    // The reading that starts before detection answers: Korean when the sample's ink spreads over the whole height
+    // of its lines as Hangul's does, else Latin. Hangul is read enlarged however large (see below), so it is
+    // prepared so at once.
+    bool looksHangul = false;
+    if (fixed.isEmpty()) {
+        const Block *largest = largestBlock();
+        looksHangul = looksLikeHangul(largest->image, largest->inkRuns);
+        if (looksHangul && largeText && recognitionScale(gray.size()) > 1) {
+            Layout enlargedLayout = prepare(recognitionScale(gray.size()));
+            if (!enlargedLayout.blocks.empty()) {
+                layout = std::move(enlargedLayout);
+                scale = recognitionScale(gray.size());
+                margin = kBlockMargin * scale;
+            }
+        }
+    }
+
+    // Detection looks at a sample, a few lines from the top to the bottom of the largest block, at its own scale
+    // (2x for a small capture), while layout analysis finds the lines of every block.
+    std::future<TesseractEngine::Detection> detecting;
+    if (fixed.isEmpty()) {
+        const Block *largest = largestBlock();
         QImage sample = detectionSample(largest->image, largest->gapLines, kDetectionLines);
         const qreal factor = qreal(detectionScale(sample.size() / scale)) / scale;
         if (factor > 1.0)
@@ -579,11 +638,23 @@ Result<RecognizedText> TesseractRecognizer::route(const QImage &image, std::vect
     std::vector<std::future<std::optional<std::vector<std::pair<int, int>>>>> analysing;
     for (const Block &block : layout.blocks)
         analysing.push_back(m_engines.engine(kLayoutEngine).analyseLayout(block.image));
-    // Most screen text is Latin: the Latin model starts reading meanwhile, in bands cut at the blank gaps between
-    // lines, and detection keeps or cancels its reading.
+    // The Latin model (or the Korean one, for what looks like Hangul) starts reading meanwhile, in bands cut at the
+    // blank gaps between lines, and detection keeps or cancels its reading. On a busy machine, lines set too
+    // tightly for blank gaps between them (one block whose runs of ink rows would make bands that the gaps do not)
+    // are cut at the layout's lines instead, which come soon: read as one band on one engine's share of a
+    // processor, they would answer later than a process reading them alone. With processors free, one band costs
+    // a fifth less.
+    const QString speculativeModel = looksHangul ? kKoreanModel : kLatinModel;
     std::optional<Pending> speculative;
-    if (fixed.isEmpty())
-        speculative = startReading(kLatinModel, layout, std::min(threadBudget(), kSpeculativeThreads), margin);
+    auto startSpeculative = [&] {
+        speculative = startReading(speculativeModel, layout, std::min(threadBudget(), kSpeculativeThreads), margin);
+    };
+    const int perBand = RouteChoice::isLatinModel(speculativeModel) ? kLatinLinesPerBand : kLinesPerBand;
+    const bool tightLines = layout.blocks.size() == 1 && threadBudget() <= kMinThreads &&
+                            int(layout.blocks.front().gapLines.size()) < 2 * perBand &&
+                            int(layout.blocks.front().inkRuns.size()) >= 2 * perBand;
+    if (fixed.isEmpty() && !tightLines)
+        startSpeculative();
     auto dropSpeculative = [&] {
         if (!speculative)
             return;
@@ -608,6 +679,8 @@ Result<RecognizedText> TesseractRecognizer::route(const QImage &image, std::vect
     };
     takeLayout();
     qCDebug(lcOcr) << "layout of" << layout.blocks.size() << "blocks after" << timer.elapsed() << "ms";
+    if (fixed.isEmpty() && tightLines && !(layoutFound && !anyLayoutLine))
+        startSpeculative();
 
     std::vector<Reading> readings;
     QString firstError;
@@ -672,25 +745,29 @@ Result<RecognizedText> TesseractRecognizer::route(const QImage &image, std::vect
         detection = RouteChoice::Detection{detected.script, detected.scriptConfidence};
     qCDebug(lcOcr) << "script" << (detected.ok ? detected.script : QStringLiteral("not found"))
                    << detected.scriptConfidence << "after" << timer.elapsed() << "ms";
-    // Large text of another script than Latin (Hangul, Han, ...) reads better enlarged, as small text does.
+    // Large text of another script than Latin (Hangul, Han, ...) reads better enlarged, as small text does; other
+    // large text is read as it is (also when it was enlarged because it looked like Hangul).
     const bool latinScript = detection && RouteChoice::modelsForScript(detection->script).contains(kLatinModel);
-    if (largeText && detection && !latinScript && recognitionScale(gray.size()) > 1) {
-        dropSpeculative();
-        scale = recognitionScale(gray.size());
-        margin = kBlockMargin * scale;
-        Layout enlargedLayout = prepare(scale);
-        if (!enlargedLayout.blocks.empty()) {
-            layout = std::move(enlargedLayout);
-            analysing.clear();
-            for (const Block &block : layout.blocks)
-                analysing.push_back(m_engines.engine(kLayoutEngine).analyseLayout(block.image));
-            takeLayout();
+    if (largeText) {
+        const int wanted = detection && !latinScript ? recognitionScale(gray.size()) : 1;
+        if (wanted != scale) {
+            dropSpeculative();
+            Layout rescaled = prepare(wanted);
+            if (!rescaled.blocks.empty()) {
+                layout = std::move(rescaled);
+                scale = wanted;
+                margin = kBlockMargin * scale;
+                analysing.clear();
+                for (const Block &block : layout.blocks)
+                    analysing.push_back(m_engines.engine(kLayoutEngine).analyseLayout(block.image));
+                takeLayout();
+            }
         }
     }
     const QStringList first = RouteChoice::earlyKept(detection);
     std::vector<Pending> early;
     for (const QString &model : first) {
-        if (model == kLatinModel && speculative) {
+        if (speculative && model == speculative->model) {
             early.push_back(std::move(*speculative));
             speculative.reset();
         } else {

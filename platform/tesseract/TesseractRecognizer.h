@@ -79,7 +79,15 @@ public:
     // Horizontal bands [top, bottom) that cover the image, cut only in the middle of the blank gaps between text
     // lines, at most `maxBands` of them and balanced by their number of lines.
     static std::vector<std::pair<int, int>> bands(const QImage &gray, int maxBands);
-    // How many engine threads one request may keep busy at once: the free processors, at most eight.
+    // Whether the first few of the runs of ink rows `inkRuns` of a normalised block look like Hangul before any
+    // model has read them: they hold under kHangulMiddleInk percent of their ink in the middle of their height
+    // (from 30% to 75% of it). Latin text holds most of its ink between its x-height and its baseline, Hangul
+    // spreads it over the whole height of its syllables (so do Han and Kana). Runs under kLookLineHeight rows
+    // do not count.
+    static bool looksLikeHangul(const QImage &gray, const std::vector<std::pair<int, int>> &inkRuns);
+    static constexpr int kHangulMiddleInk = 54;
+    static constexpr int kLookLineHeight = 10;
+    // How many engine threads one request may keep busy at once: the free processors, at least two, at most eight.
     static int threadBudget();
 
     const QString &dataPath() const { return m_dataPath; }

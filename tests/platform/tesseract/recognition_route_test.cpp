@@ -1,7 +1,10 @@
+#include "platform/tesseract/BlockImage.h"
 #include "platform/tesseract/EngineSet.h"
 #include "platform/tesseract/LineBands.h"
 #include "platform/tesseract/RouteChoice.h"
 #include "platform/tesseract/TesseractEngine.h"
+#include "platform/tesseract/TesseractRecognizer.h"
+#include "TextFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -269,4 +272,36 @@ TEST(TesseractEngine, FurtherEnginesOfALargeModelShareItsWordDictionary)
     TesseractEngine::releaseUnusedDictionaries();
     TesseractEngine fourth(data, QStringLiteral("Latin"));
     EXPECT_TRUE(fourth.knowsWord(word).get()) << "with every engine gone, the model is read whole again";
+}
+
+TEST(RouteStart, HangulLooksLikeHangulBeforeAnyModelReadsIt)
+{
+    // The reading that starts before detection answers is the Korean one only for what looks like Hangul.
+    const QStringList english{QStringLiteral("Your changes have been saved. The next backup runs tonight."),
+                              QStringLiteral("Files that are open in another program are skipped and copied"),
+                              QStringLiteral("the next time. To change the schedule, open Preferences.")};
+    const QStringList german{QStringLiteral("Die Änderungen wurden gespeichert. Die nächste Sicherung läuft"),
+                             QStringLiteral("heute Nacht. Geöffnete Dateien werden übersprungen.")};
+    const QStringList korean{QStringLiteral("변경 사항이 저장되었습니다. 다음 백업은 오늘 밤 열한 시에"),
+                             QStringLiteral("실행됩니다. 다른 프로그램에서 열려 있는 파일은 건너뛰고"),
+                             QStringLiteral("다음 번에 복사합니다. 일정을 바꾸려면 환경 설정을 열고")};
+    struct Case {
+        const char *what;
+        QStringList lines;
+        QString family;
+        int pixelSize;
+        bool hangul;
+    } cases[] = {
+        {"English at 14 px, enlarged", english, QStringLiteral("DejaVu Sans"), 28, false},
+        {"English at 20 px", english, QStringLiteral("DejaVu Sans"), 20, false},
+        {"German in a serif", german, QStringLiteral("DejaVu Serif"), 32, false},
+        {"Korean at 14 px, enlarged", korean, QStringLiteral("NanumGothic"), 28, true},
+        {"Korean at 20 px", korean, QStringLiteral("NanumGothic"), 20, true},
+        {"Korean in another font", korean, QStringLiteral("Noto Sans CJK KR"), 32, true},
+    };
+    for (const Case &c : cases) {
+        const QImage gray =
+            testsupport::renderTextImage(c.lines, c.family, c.pixelSize).convertToFormat(QImage::Format_Grayscale8);
+        EXPECT_EQ(TesseractRecognizer::looksLikeHangul(gray, BlockImage::inkRuns(gray)), c.hangul) << c.what;
+    }
 }
