@@ -140,29 +140,35 @@ PhotographedText BarShot::tabs(ScreenShot &shot, bool dark, bool korean)
     return result;
 }
 
-PhotographedText BarShot::documentTabs(ScreenShot &shot, bool dark)
+PhotographedText BarShot::documentTabs(ScreenShot &shot, bool dark, bool korean)
 {
     QTabWidget tabs;
     if (dark)
         tabs.setPalette(darkPalette());
-    tabs.setFont(pixelFont(QStringLiteral("DejaVu Sans"), 12));
+    tabs.setFont(pixelFont(korean ? QStringLiteral("NanumGothic") : QStringLiteral("DejaVu Sans"), 12));
     tabs.setDocumentMode(true);
     tabs.setTabsClosable(true);
-    const QStringList names{QStringLiteral("report.odt"), QStringLiteral("notes.txt"),
-                            QStringLiteral("budget-2026.ods"), QStringLiteral("Untitled 1")};
-    const QStringList text{QStringLiteral("Remember to send the figures to Maria before noon,"),
-                           QStringLiteral("and ask David about the new printer for the office.")};
+    const QStringList names =
+        korean ? QStringList{QStringLiteral("보고서.odt"), QStringLiteral("메모.txt"), QStringLiteral("예산-2026.ods"),
+                             QStringLiteral("제목 없음 1")}
+               : QStringList{QStringLiteral("report.odt"), QStringLiteral("notes.txt"),
+                             QStringLiteral("budget-2026.ods"), QStringLiteral("Untitled 1")};
+    const QStringList text =
+        korean ? QStringList{QStringLiteral("정오 전에 마리아에게 실적 자료를 보내고,"),
+                             QStringLiteral("사무실에 둘 새 프린터를 데이비드에게 물어보세요.")}
+               : QStringList{QStringLiteral("Remember to send the figures to Maria before noon,"),
+                             QStringLiteral("and ask David about the new printer for the office.")};
+    const QFont pageFont =
+        pixelFont(korean ? QStringLiteral("NanumGothicCoding") : QStringLiteral("DejaVu Sans Mono"), 13);
     for (const QString &name : names) {
         auto *page = new QPlainTextEdit(text.join(QLatin1Char('\n')));
-        page->setFont(pixelFont(QStringLiteral("DejaVu Sans Mono"), 13));
+        page->setFont(pageFont);
         page->setFrameShape(QFrame::NoFrame);
         tabs.addTab(page, name);
     }
     tabs.setCurrentIndex(1);
-    tabs.resize(std::max(tabs.tabBar()->sizeHint().width() + 20,
-                         QFontMetrics(pixelFont(QStringLiteral("DejaVu Sans Mono"), 13)).horizontalAdvance(text[1]) +
-                             30),
-                110);
+    const int pageWidth = QFontMetrics(pageFont).horizontalAdvance(text[1]) + 30;
+    tabs.resize(std::max(tabs.tabBar()->sizeHint().width() + 20, pageWidth), 110);
     PhotographedText result;
     result.lines << names.join(QLatin1Char(' ')) << text;
     result.image = photographWidget(shot, tabs);
@@ -203,7 +209,7 @@ PhotographedText BarShot::progress(ScreenShot &shot, bool dark)
     return result;
 }
 
-PhotographedText BarShot::toolBar(ScreenShot &shot, bool dark, bool korean)
+PhotographedText BarShot::toolBar(ScreenShot &shot, bool dark, bool korean, bool textUnder)
 {
     QMainWindow window;
     if (dark)
@@ -212,8 +218,8 @@ PhotographedText BarShot::toolBar(ScreenShot &shot, bool dark, bool korean)
     window.setCentralWidget(new QWidget);
     QToolBar *bar = window.addToolBar(QStringLiteral("Main"));
     bar->setMovable(false);
-    bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    bar->setIconSize(QSize(16, 16));
+    bar->setToolButtonStyle(textUnder ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonTextBesideIcon);
+    bar->setIconSize(textUnder ? QSize(24, 24) : QSize(16, 16));
     const struct {
         QStyle::StandardPixmap icon;
         const char *english;

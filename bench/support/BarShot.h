@@ -18,14 +18,15 @@ public:
     static PhotographedText statusBar(ScreenShot &shot, bool dark, int pixelSize, bool korean = false);
     // A QTabWidget, its second tab selected, over the page's two lines of text; `korean` writes them in Korean.
     static PhotographedText tabs(ScreenShot &shot, bool dark, bool korean = false);
-    // An editor's document tabs, each with its close button, over two lines of the open document.
-    static PhotographedText documentTabs(ScreenShot &shot, bool dark);
+    // An editor's document tabs, each with its close button, over two lines of the open document; `korean` names
+    // the documents and writes the lines in Korean.
+    static PhotographedText documentTabs(ScreenShot &shot, bool dark, bool korean = false);
     // A copy in progress: a line of text over a progress bar that shows its percentage, a grey detail line and a
     // Cancel button.
     static PhotographedText progress(ScreenShot &shot, bool dark);
-    // A main window's tool bar: buttons with their text beside the style's icons, one of them disabled; `korean`
-    // labels them in Korean.
-    static PhotographedText toolBar(ScreenShot &shot, bool dark, bool korean = false);
+    // A main window's tool bar: buttons with their text beside the style's icons (or under them), one of them
+    // disabled; `korean` labels them in Korean.
+    static PhotographedText toolBar(ScreenShot &shot, bool dark, bool korean = false, bool textUnder = false);
 };
 
 } // namespace bench

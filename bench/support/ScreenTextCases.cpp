@@ -699,6 +699,11 @@ std::vector<ScreenTextCase> screenTextCases(ScreenShot &shot, const QString &onl
             add(bar, darkly("tool bar, text beside icons, one disabled", dark), BarShot::toolBar(shot, dark), eng);
         }
         add(bar, QStringLiteral("tool bar in Korean, text beside icons"), BarShot::toolBar(shot, false, true), kor);
+        add(bar, QStringLiteral("tool bar, text under 24 px icons"), BarShot::toolBar(shot, false, false, true), eng);
+        add(bar, QStringLiteral("tool bar in Korean, text under 24 px icons, dark"),
+            BarShot::toolBar(shot, true, true, true), kor);
+        add(bar, QStringLiteral("document tabs in Korean with close buttons"), BarShot::documentTabs(shot, false, true),
+            kor);
         for (const bool dark : {false, true})
             add(bar, darkly("progress bar with its percentage, grey detail", dark), BarShot::progress(shot, dark), eng);
         add(bar, QStringLiteral("status bar in Korean, grey, 12 px"), BarShot::statusBar(shot, false, 12, true), kor);
