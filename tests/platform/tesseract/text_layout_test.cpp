@@ -307,6 +307,21 @@ Prepared prepare(const QImage &image, int scale)
     return p;
 }
 
+// Heavy letters and a heading of Black-weight type, 72 px, black on white.
+QImage heavyHeading()
+{
+    QImage heavy(700, 140, QImage::Format_RGB32);
+    heavy.fill(Qt::white);
+    QPainter p(&heavy);
+    QFont bold(QStringLiteral("DejaVu Sans"));
+    bold.setPixelSize(72);
+    bold.setWeight(QFont::Black);
+    p.setFont(bold);
+    p.setPen(Qt::black);
+    p.drawText(10, 100, QStringLiteral("IHMW Big"));
+    return heavy;
+}
+
 QRect scaled(const QRect &r, int scale)
 {
     return QRect(r.topLeft() * scale, r.size() * scale);
@@ -393,17 +408,7 @@ TEST(TextBlocks, TextOnASelectionComesOutDarkOnLight)
         }
     }
     // Heavy black letters are no fill: they come out as dark as they are.
-    QImage heavy(700, 140, QImage::Format_RGB32);
-    heavy.fill(Qt::white);
-    {
-        QPainter p(&heavy);
-        QFont bold(QStringLiteral("DejaVu Sans"));
-        bold.setPixelSize(72);
-        bold.setWeight(QFont::Black);
-        p.setFont(bold);
-        p.setPen(Qt::black);
-        p.drawText(10, 100, QStringLiteral("IHMW Big"));
-    }
+    const QImage heavy = heavyHeading();
     const QImage rgb = heavy.convertToFormat(QImage::Format_RGB888);
     const QImage distance = BlockImage::groundDistance(rgb, heavy.rect(), heavy.rect(), 0);
     const QImage g = gray(heavy);
@@ -563,17 +568,7 @@ TEST(TextBlocks, AnIconBesideTextGoesAndEvenBoldTextStays)
         }
     }
     // Heavy letters, large bullets and a heading of black type are text, whatever their size.
-    QImage heavy(700, 140, QImage::Format_Grayscale8);
-    heavy.fill(255);
-    {
-        QPainter p(&heavy);
-        QFont bold(QStringLiteral("DejaVu Sans"));
-        bold.setPixelSize(72);
-        bold.setWeight(QFont::Black);
-        p.setFont(bold);
-        p.setPen(Qt::black);
-        p.drawText(10, 100, QStringLiteral("IHMW Big"));
-    }
+    const QImage heavy = gray(heavyHeading());
     const QImage kept = BlockImage::withoutPictures(heavy, 1);
     EXPECT_EQ(std::memcmp(kept.constBits(), heavy.constBits(), size_t(heavy.sizeInBytes())), 0);
 }
