@@ -170,9 +170,10 @@ QImage groundDistance(const QImage &rgb, const QRect &text, const QRect &cell, i
                     }
                 }
             }
-            // A fill: at least a line high, wider than tall, covering most of its box (a letter covers far less).
+            // A fill: at least a line high, half as wide again as tall (no letter is, however heavy), covering a
+            // good part of its box even where dense Hangul stands on it.
             const int bw = right - left + 1, bh = bottom - top + 1;
-            if (bh < lowest || bw < bh || qint64(members.size()) * 2 < qint64(bw) * bh)
+            if (bh < lowest || 2 * bw < 3 * bh || qint64(members.size()) * 100 < qint64(bw) * bh * kFillCover)
                 continue;
             // ...and square-cornered, as a selection is: it reaches into the corners of its box, all but one
             // where a letter fills it (a round icon leaves them empty).
@@ -198,7 +199,7 @@ QImage groundDistance(const QImage &rgb, const QRect &text, const QRect &cell, i
             const quint32 fill =
                 std::max_element(counts.begin(), counts.end(), [](const auto &a, const auto &b) { return a.second < b.second; })->first;
             const int f[3] = {int(fill >> 16 & 0xff), int(fill >> 8 & 0xff), int(fill & 0xff)};
-            // What it holds: the pixels of its box between its leftmost and rightmost pixels of their row and its
+            // What it holds: the pixels of its box between its leftmost and rightmost pixels of their row or its
             // topmost and bottommost of their column (its text, even where a letter reaches its edge).
             std::vector<int> rowFirst(size_t(bh), right + 1), rowLast(size_t(bh), left - 1);
             std::vector<int> columnFirst(size_t(bw), bottom + 1), columnLast(size_t(bw), top - 1);
@@ -213,8 +214,8 @@ QImage groundDistance(const QImage &rgb, const QRect &text, const QRect &cell, i
             auto local = [&](int px, int py) { return size_t(py - top) * size_t(bw) + size_t(px - left); };
             for (int py = top; py <= bottom; ++py)
                 for (int px = left; px <= right; ++px)
-                    outside[local(px, py)] = px < rowFirst[size_t(py - top)] || px > rowLast[size_t(py - top)] ||
-                                             py < columnFirst[size_t(px - left)] || py > columnLast[size_t(px - left)];
+                    outside[local(px, py)] = (px < rowFirst[size_t(py - top)] || px > rowLast[size_t(py - top)]) &&
+                                             (py < columnFirst[size_t(px - left)] || py > columnLast[size_t(px - left)]);
             // ...and holds something: a heavy letter holds nothing, or only its counters.
             const qint64 holes = qint64(bw) * bh - qint64(members.size()) - qint64(std::count(outside.begin(), outside.end(), 1));
             if (holes * 100 < qint64(bw) * bh * kFillContent)

@@ -25,13 +25,15 @@ QImage cut(const QImage &gray, const QRect &text, const QRect &cell, int margin)
 // the white's, comes out as dark as black text; light text on a dark or coloured ground comes out dark on white.
 // Within a fill of another colour (a selected word or row, a highlighted button: one shape of one colour, within
 // kFillSpread levels, kFillContrast levels or more from the ground, at least `unit` * kFillHeight pixels high,
-// wider than tall, square-cornered, covering at least half of its box and holding at least kFillContent percent
-// of it), the distance is from the fill's colour, so that the text on it comes out dark on white as well.
+// half as wide again as tall, square-cornered, covering at least kFillCover percent of its box and holding at
+// least kFillContent percent of it), the distance is from the fill's colour, so that the text on it comes out
+// dark on white as well.
 QImage groundDistance(const QImage &rgb, const QRect &text, const QRect &cell, int margin, int unit = 1);
 inline constexpr int kFillHeight = 10;
 inline constexpr int kFillContrast = 48;
 inline constexpr int kFillContent = 3;
 inline constexpr int kFillSpread = 24;
+inline constexpr int kFillCover = 30;
 
 // Whether the ink of `gray` is lighter than its background (light text on a dark or coloured ground).
 bool lightOnDark(const QImage &gray);
