@@ -39,6 +39,12 @@ int rowMedian(const uchar *row, int width)
     return median;
 }
 
+// The strongest difference in any channel between the RGB pixel `p` and the colour `c`.
+int channelDistance(const uchar *p, const int c[3])
+{
+    return std::max({std::abs(p[0] - c[0]), std::abs(p[1] - c[1]), std::abs(p[2] - c[2])});
+}
+
 int modeOf(const Histogram &histogram)
 {
     return int(std::max_element(histogram.begin(), histogram.end()) - histogram.begin());
@@ -102,8 +108,7 @@ QImage groundDistance(const QImage &rgb, const QRect &text, const QRect &cell, i
         const uchar *in = rgb.constScanLine(y) + 3 * taken.left();
         uchar *out = piece.scanLine(y - wanted.top()) + (taken.left() - wanted.left());
         for (int x = 0; x < taken.width(); ++x, in += 3) {
-            const int distance = std::max({std::abs(in[0] - ground[0]), std::abs(in[1] - ground[1]), std::abs(in[2] - ground[2])});
-            out[x] = uchar(255 - std::min(255, distance));
+            out[x] = uchar(255 - std::min(255, channelDistance(in, ground)));
         }
     }
     // A bar of another ground inside the block (a selected word or row, a highlighted title) would come out as a
@@ -121,6 +126,7 @@ QImage groundDistance(const QImage &rgb, const QRect &text, const QRect &cell, i
     const int lowest = kFillHeight * std::max(1, unit);
     std::vector<int> label(size, -1);
     std::vector<size_t> stack;
+    std::vector<size_t> members; // of the shape being looked at
     int labels = 0;
     const uchar *rgbBits = rgb.constBits();
     const qsizetype rgbLine = rgb.bytesPerLine();
@@ -140,16 +146,16 @@ QImage groundDistance(const QImage &rgb, const QRect &text, const QRect &cell, i
             const uchar *seed = colourAt(x, y);
             if (!seed)
                 continue;
-            const int s0 = seed[0], s1 = seed[1], s2 = seed[2];
+            const int seedColour[3] = {seed[0], seed[1], seed[2]};
             auto sameColour = [&](int px, int py) {
                 const uchar *c = colourAt(px, py);
-                return c && std::max({std::abs(c[0] - s0), std::abs(c[1] - s1), std::abs(c[2] - s2)}) <= kFillSpread;
+                return c && channelDistance(c, seedColour) <= kFillSpread;
             };
             const int id = labels++;
             int left = x, right = x, top = y, bottom = y;
             label[index(x, y)] = id;
             stack.assign(1, index(x, y));
-            std::vector<size_t> members;
+            members.clear();
             while (!stack.empty()) {
                 const size_t i = stack.back();
                 stack.pop_back();
@@ -246,8 +252,7 @@ QImage groundDistance(const QImage &rgb, const QRect &text, const QRect &cell, i
                     const uchar *c = colourAt(px, py);
                     if (!c)
                         continue;
-                    const int distance = std::max({std::abs(c[0] - f[0]), std::abs(c[1] - f[1]), std::abs(c[2] - f[2])});
-                    out[px] = uchar(255 - std::min(255, distance));
+                    out[px] = uchar(255 - std::min(255, channelDistance(c, f)));
                 }
             }
         }
