@@ -494,6 +494,33 @@ QImage withoutCursorBlocks(QImage gray, int unit)
             --r;
         return l > left && r < right && l - left <= edge && right - r <= edge && blank(y, l, r);
     };
+    // Whether the strokes near a block (within a few of its widths on either side) that run through its rows reach
+    // beyond its top and bottom by more than a quarter of its height in all: a cursor covers the whole height of
+    // its line's cells, and the letters beside it lie within that, while a square of a letter is shorter than the
+    // letter's other strokes, or its neighbours'.
+    auto besideTallerStrokes = [&](int left, int top, int right, int bottom) {
+        const int reach = 4 * (right - left);
+        int highest = top;
+        int lowest = bottom;
+        for (int x = std::max(0, left - reach); x < std::min(width, right + reach); ++x) {
+            if (x >= left - 1 && x <= right)
+                continue;
+            for (int y = top; y < bottom; ++y) {
+                if (!inkAt(x, y))
+                    continue;
+                int from = y;
+                while (from > 0 && inkAt(x, from - 1))
+                    --from;
+                int to = y + 1;
+                while (to < height && inkAt(x, to))
+                    ++to;
+                highest = std::min(highest, from);
+                lowest = std::max(lowest, to);
+                y = to;
+            }
+        }
+        return (top - highest) + (lowest - bottom) > (bottom - top) / 4;
+    };
     std::vector<QRect> blocks;
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width;) {
@@ -520,6 +547,8 @@ QImage withoutCursorBlocks(QImage gray, int unit)
                 continue;
             if (hollow && !full(bottom - 1, left, right))
                 continue; // an outline is closed at the bottom too
+            if (besideTallerStrokes(left, y, right, bottom))
+                continue; // a part of a letter (the square of Hangul's 마 beside its vowel's stem)
             blocks.emplace_back(left, y, w, h);
         }
     }

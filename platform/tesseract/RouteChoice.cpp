@@ -1,5 +1,7 @@
 #include "platform/tesseract/RouteChoice.h"
 
+#include <algorithm>
+
 namespace RouteChoice {
 
 namespace {
@@ -61,8 +63,7 @@ QStringList modelsForScript(const QString &script)
         return {QStringLiteral("ara"), QStringLiteral("ara+eng")};
     if (script == QLatin1String("Han"))
         return {QStringLiteral("chi_sim"), QStringLiteral("chi_tra")};
-    if (script == QLatin1String("Japanese") || script == QLatin1String("Hiragana") ||
-        script == QLatin1String("Katakana"))
+    if (isHanOrKana(script))
         return {QStringLiteral("jpn")};
     if (script == QLatin1String("Devanagari"))
         return {QStringLiteral("hin+eng")};
@@ -79,6 +80,12 @@ QStringList allModels()
             QStringLiteral("ara+eng"), QStringLiteral("hin+eng"),    QStringLiteral("tha+eng")};
 }
 
+bool isHanOrKana(const QString &script)
+{
+    return script == QLatin1String("Han") || script == QLatin1String("Japanese") ||
+           script == QLatin1String("Hiragana") || script == QLatin1String("Katakana");
+}
+
 bool isHangul(const QString &script)
 {
     return script == QLatin1String("Hangul") || script == QLatin1String("Korean");
@@ -90,9 +97,14 @@ QStringList earlyKept(const std::optional<Detection> &detection)
         return {kKorean};
     // A script found surely has its own models read first (nextModels()); one found unsurely has the Latin model
     // read first, whose sure reading stands (a terminal font taken for Cyrillic), else the script's models read.
+    // Han and Japanese found unsurely are most often Hangul: the Korean model reads first too.
     if (detection && !modelsForScript(detection->script).isEmpty()) {
         const QStringList models = modelsForScript(detection->script);
-        return models.contains(kLatin) || !sureOther(detection) ? QStringList{kLatin} : QStringList{};
+        if (models.contains(kLatin))
+            return {kLatin};
+        if (sureOther(detection))
+            return {};
+        return isHanOrKana(detection->script) ? earlyModels() : QStringList{kLatin};
     }
     return earlyModels();
 }
@@ -115,6 +127,13 @@ QStringList nextModels(const std::optional<Detection> &detection, const std::vec
     }
     if (!sureOther(detection) && sureKorean(korean))
         return models; // no script or an unsure one, and a sure Korean reading
+    if (!sureOther(detection) && korean && korean->confidence >= kUnsure && hangulShare(korean->text) >= kHangulShare) {
+        // A somewhat sure one (the Korean model reads Han and Kana as Hangul far less surely): with English beside
+        // it, and nothing else.
+        for (const QString &model : modelsForScript(QStringLiteral("Hangul")))
+            add(model);
+        return models;
+    }
     const bool latinScript = !detection || modelsForScript(detection->script).contains(kLatin);
     if (detection && !sureOther(detection) && !latinScript && latin && latin->confidence >= kUnsure)
         return models; // another script found unsurely, and a sure Latin reading
@@ -246,9 +265,12 @@ bool isLatinModel(const QString &model)
     return model == kLatin || model == QLatin1String("Vietnamese");
 }
 
-QStringList fallbackModels(const std::optional<Reading> &kept, const std::optional<Detection> &detection,
+QStringList fallbackModels(const std::vector<Reading> &readings, const std::optional<Detection> &detection,
                            const QStringList &tried)
 {
+    const int keptIndex = best(readings, detection);
+    const std::optional<Reading> kept =
+        keptIndex >= 0 ? std::optional<Reading>(readings[size_t(keptIndex)]) : std::nullopt;
     // Another script's model that surely read mostly Latin letters: the Latin model reads too (detection takes
     // some terminal fonts for Cyrillic, whose model reads them with look-alike letters).
     if (kept && kept->confidence >= kUnsure && !isLatinModel(kept->model) && latinShare(kept->text) >= kMostlyLatin &&
@@ -259,9 +281,11 @@ QStringList fallbackModels(const std::optional<Reading> &kept, const std::option
         return {};
     const bool sureScript = detection && (isHangul(detection->script) || detection->confidence >= kSureScript) &&
                             !modelsForScript(detection->script).isEmpty();
-    // A reading of the script found that holds few of its letters was of another script (Hangul taken for
-    // Devanagari reads as Latin junk and Devanagari digits): doubtful, however confident.
-    const bool ofTheScript = !kept || !detection || scriptShare(kept->text, detection->script) >= kOwnScript;
+    // A reading of a script found surely that holds few of its letters was of another script (Hangul taken for
+    // Devanagari reads as Latin junk and Devanagari digits): doubtful, however confident. A script found unsurely
+    // says nothing of the kind (a terminal's font is taken for Cyrillic or Arabic now and then).
+    const bool ofTheScript =
+        !kept || !sureScript || scriptShare(kept->text, detection->script) >= kOwnScript;
     if (sureScript && confidence >= kDoubtful && ofTheScript)
         return {};
     auto untried = [&tried](const QStringList &models) {
@@ -275,7 +299,18 @@ QStringList fallbackModels(const std::optional<Reading> &kept, const std::option
     // One at a time, Korean first (the script detection takes most often for another), until one is sure.
     if (const QStringList early = untried(earlyModels()); !early.isEmpty())
         return {early.front()};
+    // Hangul read where detection found another script or none: the Korean models read (with English beside it
+    // for a menu's shortcuts, a terminal's commands).
+    const bool hangulRead = std::any_of(readings.begin(), readings.end(), [](const Reading &r) {
+        return r.model.startsWith(kKorean) && hangulShare(r.text) >= kHangulShare;
+    });
+    if (const QStringList korean = untried(modelsForScript(QStringLiteral("Hangul"))); hangulRead && !korean.isEmpty())
+        return korean;
     if (confidence >= kDoubtful && ofTheScript)
+        return {};
+    // The letters of a script found surely, read doubtfully (a line of labels between icons, text in a frame):
+    // the other scripts' models would read no more of it.
+    if (sureScript && kept && ofTheScript)
         return {};
     return untried(allModels());
 }

@@ -49,10 +49,12 @@ QStringList modelsForScript(const QString &script);
 // Every model of the route.
 QStringList allModels();
 bool isHangul(const QString &script);
+// Whether detection's `script` is Han or Japanese (Hiragana, Katakana).
+bool isHanOrKana(const QString &script);
 
 // The models that read first once detection has answered: Korean for Hangul, Latin for a Latin script or another
 // script found unsurely, none for another script found surely (nextModels() has its models read), both when none
-// is found.
+// is found or Han or Japanese is found unsurely.
 QStringList earlyKept(const std::optional<Detection> &detection);
 // The models that read next, given detection and the early readings that were kept (and finished). An unsure
 // detection of Han or Japanese (which detection confuses) has both scripts' models read.
@@ -81,12 +83,14 @@ bool looksVietnamese(const QString &text);
 // Latin reading, and one of partly Latin letters to any Latin reading where detection found a Latin script.
 // Index into `readings`; -1 when empty.
 int best(const std::vector<Reading> &readings, const std::optional<Detection> &detection);
-// The models that read next when the kept reading (`kept`, or nothing) is unsure or another script's model surely
-// read it as mostly Latin letters (then the Latin model), given those `tried` already:
-// first the early models not tried yet, one at a time (detection took small Korean text for Devanagari), then, for a reading
-// still doubtful, every other model. A sure script's reading that is only somewhat unsure (a terminal's text) is
-// read by no other model: they would read it no better. Empty when nothing more reads.
-QStringList fallbackModels(const std::optional<Reading> &kept, const std::optional<Detection> &detection,
+// The models that read next when the kept reading of `readings` (best(), or nothing) is unsure or another script's
+// model surely read it as mostly Latin letters (then the Latin model), given those `tried` already:
+// first the early models not tried yet, one at a time (detection took small Korean text for Devanagari), then the
+// Korean models not tried yet where a Korean reading holds Hangul, then, for a reading still doubtful, every other
+// model. A reading that holds the letters of a script found surely, and one only
+// somewhat unsure (a terminal's text), are read by no other model after the early ones: they would read it no
+// better. Empty when nothing more reads.
+QStringList fallbackModels(const std::vector<Reading> &readings, const std::optional<Detection> &detection,
                            const QStringList &tried);
 
 } // namespace RouteChoice

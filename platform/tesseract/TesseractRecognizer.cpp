@@ -721,7 +721,7 @@ Result<RecognizedText> TesseractRecognizer::route(const QImage &image, std::vect
                                                       : firstError);
         const Reading &best = readings[size_t(kept)];
         qCDebug(lcOcr) << "read with" << best.model << "confidence" << best.output.meanConfidence << "lines"
-                       << best.output.text.lines.size() << "in" << timer.elapsed() << "ms";
+                       << best.output.text.lines.size() << "in" << timer.elapsed() << "ms, of" << tried;
         return best.output.text;
     };
 
@@ -790,12 +790,10 @@ Result<RecognizedText> TesseractRecognizer::route(const QImage &image, std::vect
         return RecognizedText{};
     // An unsure reading: the models its confidence and detection still justify (RouteChoice::fallbackModels).
     for (;;) {
-        const int keptIndex = bestIndex();
-        std::optional<RouteChoice::Reading> kept;
-        if (keptIndex >= 0)
-            kept = RouteChoice::Reading{readings[size_t(keptIndex)].model, readings[size_t(keptIndex)].output.meanConfidence,
-                                        textOf(readings[size_t(keptIndex)].output.text)};
-        const QStringList more = RouteChoice::fallbackModels(kept, detection, tried);
+        std::vector<RouteChoice::Reading> choices;
+        for (const Reading &r : readings)
+            choices.push_back({r.model, r.output.meanConfidence, textOf(r.output.text)});
+        const QStringList more = RouteChoice::fallbackModels(choices, detection, tried);
         if (more.isEmpty())
             break;
         readAll(more);

@@ -108,8 +108,15 @@ TEST(RouteChoice, DetectionDecidesWhichReadingsCountAndWhatReadsNext)
          {}},
         {"an unsure Latin reading without Vietnamese letters (a terminal's) is not read by the Vietnamese model",
          detected("Latin", 3), {"Latin"}, {reading("Latin", 72, QStringLiteral("drwxr-xr-x 3 anna staff 4096"))}, {}},
-        {"detection unsure of Japanese: Latin first, then Han's models too (detection confuses them)",
-         detected("Japanese", 0.4f), {"Latin"}, {reading("Latin", 20, kLatinJunk)}, {"jpn", "chi_sim", "chi_tra"}},
+        {"detection unsure of Japanese: Korean and Latin first, then Han's models too (detection confuses them)",
+         detected("Japanese", 0.4f), {"kor", "Latin"},
+         {reading("kor", 30, QString::fromUtf8("뼈더0해130670뚜조구")), reading("Latin", 20, kLatinJunk)},
+         {"jpn", "chi_sim", "chi_tra"}},
+        {"Korean taken unsurely for Japanese, read somewhat surely by kor: kor+eng, no Japanese or Chinese model",
+         detected("Japanese", 0.2f), {"kor", "Latin"},
+         {reading("kor", 84, kKoreanText), reading("Latin", 20, kLatinJunk)}, {"kor+eng"}},
+        {"... and read surely: nothing more", detected("Han", 0.5f), {"kor", "Latin"},
+         {reading("kor", 91, kKoreanText), reading("Latin", 20, kLatinJunk)}, {}},
         {"detection unsure of Cyrillic, a sure Latin reading (a terminal font): nothing more", detected("Cyrillic", 0.3f),
          {"Latin"}, {reading("Latin", 91, kEnglish)}, {}},
         {"detection unsure of Latin: Latin alone reads first", detected("Latin", 0.6f), {"Latin"},
@@ -210,9 +217,24 @@ TEST(RouteChoice, FallbackReadsOnlyWhatTheReadingJustifies)
          detected("Cyrillic", 2.8f), {"Cyrillic+eng"}, {"Latin"}},
         {"Russian read surely: nothing more", reading("Cyrillic+eng", 94, QString::fromUtf8("Завтра утром")),
          detected("Cyrillic", 20), {"Cyrillic+eng"}, {}},
+        {"labels between icons, Latin found surely, read doubtfully: nothing more after the early models",
+         reading("Latin", 48, QStringLiteral("D New [aOpen lal @undo Refresh")), detected("Latin", 3.3f),
+         {"Latin", "kor"}, {}},
+        {"a terminal taken unsurely for Cyrillic, read somewhat surely by the Latin model: nothing more",
+         reading("Latin", 68, QStringLiteral("anna@laptop:~$ cat backup.log")), detected("Cyrillic", 0.28f),
+         {"Latin", "Cyrillic+eng", "kor"}, {}},
+        {"a Korean menu taken unsurely for Japanese, its shortcuts misread by kor: kor+eng next",
+         reading("kor", 61, QString::fromUtf8("실행 취소 000+27 다시 실행 01+5111다2")), detected("Japanese", 0.5f),
+         {"Latin", "jpn", "chi_sim", "chi_tra", "kor"}, {"kor+eng"}},
+        {"an unsure detection and a doubtful reading: every other model", reading("Latin", 40, kLatinJunk),
+         detected("Devanagari", 0.5f), {"Latin", "hin+eng", "kor"}, others},
     };
-    for (const Case &c : cases)
-        EXPECT_EQ(RouteChoice::fallbackModels(c.kept, c.detection, c.tried), c.expected) << c.what;
+    for (const Case &c : cases) {
+        std::vector<RouteChoice::Reading> readings;
+        if (c.kept)
+            readings.push_back(*c.kept);
+        EXPECT_EQ(RouteChoice::fallbackModels(readings, c.detection, c.tried), c.expected) << c.what;
+    }
 }
 
 TEST(EngineSet, ReleasesEnginesIdleForEightSecondsAndNoneInUse)

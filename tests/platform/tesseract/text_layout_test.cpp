@@ -502,6 +502,23 @@ TEST(TextBlocks, ATerminalsCursorBlockGoesAndItsTextStays)
         small.scaled(small.size() * 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_Grayscale8);
     const QImage stemsKept = BlockImage::withoutCursorBlocks(enlarged, 2);
     EXPECT_EQ(std::memcmp(stemsKept.constBits(), enlarged.constBits(), size_t(enlarged.sizeInBytes())), 0);
+    // Nor do the squares of Hangul (마, 모), small or large, as read or enlarged.
+    for (const int size : {14, 22}) {
+        for (const int scale : {1, 2}) {
+            testsupport::ScreenText hangul;
+            hangul.lines = {QString::fromUtf8("마지막 동기화는 오 분 전에"), QString::fromUtf8("모두 마침 마감")};
+            hangul.family = QStringLiteral("NanumGothic");
+            hangul.pixelSize = size;
+            QImage g = gray(hangul.render());
+            if (scale > 1)
+                g = g.scaled(g.size() * scale, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                        .convertToFormat(QImage::Format_Grayscale8);
+            const QImage ready = BlockImage::normalised(g);
+            const QImage cleaned = BlockImage::withoutCursorBlocks(ready, scale);
+            EXPECT_EQ(std::memcmp(cleaned.constBits(), ready.constBits(), size_t(ready.sizeInBytes())), 0)
+                << size << " px at " << scale << "x";
+        }
+    }
 }
 
 TEST(TextBlocks, AnIconBesideTextGoesAndEvenBoldTextStays)
