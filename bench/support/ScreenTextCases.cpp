@@ -95,6 +95,10 @@ const QStringList kEmptyTrash{QStringLiteral("Empty all items from the Trash?"),
                               QStringLiteral("All 37 items (1.2 GB) will be deleted for good.")};
 const QStringList kConnectionLost{QStringLiteral("The connection to mail.example.com was lost."),
                                   QStringLiteral("Trying again in 30 seconds...")};
+const QStringList kAllowedTypes{QStringLiteral("Allowed: .png, .jpg and .svg (up to 20 MB)"),
+                                QStringLiteral("Larger pictures are scaled down to 4096 pixels.")};
+const QStringList kReadOnly{QStringLiteral("This folder is read-only. Changes to report.odt"),
+                            QStringLiteral("are kept in a copy under ~/Documents/Drafts.")};
 const QStringList kNetworkJoined{QStringLiteral("Connected to the network \"Office-5G\".")};
 const QStringList kKoreanFileSaved{QStringLiteral("보고서.odt 파일을 저장했습니다."),
                                    QStringLiteral("크기 1.8 MB, 오후 3:20에 수정됨")};
@@ -455,6 +459,9 @@ std::vector<ScreenTextCase> screenTextCases(ScreenShot &shot, const QString &onl
          kHintBackup},
         {"light on dark", "#949494 on #2d2d2d, Noto Sans 12", {kNoto, 12, rgb("#949494"), rgb("#2d2d2d")},
          kHintUpload},
+        {"light on dark", "#9a9a9a on #242424, DejaVu Sans 15, file types", {kDejaVu, 15, rgb("#9a9a9a"),
+                                                                          rgb("#242424")},
+         kAllowedTypes},
         {"light on dark", "white on #3584e4, Noto Sans 14", {kNoto, 14, Qt::white, rgb("#3584e4")}, kSelectedFile},
         {"light on dark", "white on #3584e4, DejaVu Sans 15", {kDejaVu, 15, Qt::white, rgb("#3584e4")},
          kSelectedScreenshot},
@@ -528,6 +535,8 @@ std::vector<ScreenTextCase> screenTextCases(ScreenShot &shot, const QString &onl
          kEmptyTrash, warning},
         {"icon", "24 px information icon, one line, Noto Sans 14", {kNoto, 14, Qt::black, rgb("#fafafa")},
          kNetworkJoined, information, 24},
+        {"icon", "16 px warning icon, info bar, DejaVu Sans 14", {kDejaVu, 14, rgb("#2e3436"), rgb("#f6f5f4")},
+         kReadOnly, warning, 16},
         {"icon", "48 px question icon, #5e5c64 on white, 16 px", {kDejaVu, 16, rgb("#5e5c64"), Qt::white},
          kSelectedFolder, question, 48},
         {"icon", "40 px information icon, Korean, NanumBarunGothic 14", {kBarun, 14, Qt::black, Qt::white},
