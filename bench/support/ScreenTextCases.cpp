@@ -58,6 +58,60 @@ const QStringList kKoreanSearch{QStringLiteral("검색어를 입력하거나 주
 const QStringList kKoreanSaved{QStringLiteral("변경 사항은 자동으로 저장됩니다."),
                                QStringLiteral("마지막 동기화는 오 분 전에 끝났습니다.")};
 
+// Interface wording with the punctuation users meet: file names with dots, paths, times, sizes, quotes.
+const QStringList kHintUpload{QStringLiteral("Drop files here to upload them (up to 2 GB each)."),
+                              QStringLiteral("Supported: .pdf, .odt, .docx and .txt")};
+const QStringList kHintSavedTo{QStringLiteral("Saved to ~/Documents/reports/budget-2026.ods"),
+                               QStringLiteral("Last modified 3 Mar 2026 at 09:12 (1.8 MB)")};
+const QStringList kHintNoResults{QStringLiteral("No results for \"quarterly report\" in Documents."),
+                                 QStringLiteral("Check the spelling or search all folders.")};
+const QStringList kHintBackup{QStringLiteral("Backups run every night at 02:00."),
+                              QStringLiteral("The next one starts in 6 hours, 14 minutes."),
+                              QStringLiteral("Files larger than 4 GB are skipped."),
+                              QStringLiteral("See backup.log for the details.")};
+const QStringList kHintEmail{QStringLiteral("name@example.com"),
+                             QStringLiteral("Your address is never shown to other users.")};
+const QStringList kDownloadDetail{QStringLiteral("Downloaded 3 of 12 files (45.2 MB of 118 MB)"),
+                                  QStringLiteral("About 2 minutes left, 1.4 MB/s")};
+const QStringList kEditedBy{QStringLiteral("Edited at 10:42 by David Okafor, version 7"),
+                            QStringLiteral("Comments are turned off for this file.")};
+const QStringList kSelectedFile{QStringLiteral("invoice-2042.pdf"), QStringLiteral("191 kB, yesterday at 17:40")};
+const QStringList kSelectedScreenshot{QStringLiteral("Screenshot from 2026-03-03 09-12-41.png"),
+                                      QStringLiteral("1920 x 1080 pixels, 412.3 kB")};
+const QStringList kSelectedFolder{QStringLiteral("Photos"), QStringLiteral("128 items, 2.4 GB"),
+                                  QStringLiteral("Shared with Maria and 2 others")};
+const QStringList kLinksUrl{QStringLiteral("https://example.com/help/privacy.html"),
+                            QStringLiteral("Read the release notes (version 2.4.1)")};
+const QStringList kLinksShort{QStringLiteral("Show all 24 results"), QStringLiteral("Open the Downloads folder"),
+                              QStringLiteral("Change who can see this")};
+const QStringList kCondensedDetails{QStringLiteral("budget-2026.ods, 1.8 MB, spreadsheet, Mar 3, 09:12"),
+                                    QStringLiteral("meeting-notes.txt, 20 kB, plain text, Feb 27, 11:02"),
+                                    QStringLiteral("backup.sh, 512 bytes, program, Feb 28, 17:40")};
+const QStringList kCondensedMail{QStringLiteral("From: Kenji Sato <kenji.sato@example.jp>"),
+                                 QStringLiteral("Re: \"Q3 figures\" - the totals on page 4 do not add up"),
+                                 QStringLiteral("Sent Tuesday, 14:05 (2 attachments, 3.1 MB)"),
+                                 QStringLiteral("Reply by Friday so that we can fix it before the meeting.")};
+const QStringList kEmptyTrash{QStringLiteral("Empty all items from the Trash?"),
+                              QStringLiteral("All 37 items (1.2 GB) will be deleted for good.")};
+const QStringList kConnectionLost{QStringLiteral("The connection to mail.example.com was lost."),
+                                  QStringLiteral("Trying again in 30 seconds...")};
+const QStringList kAllowedTypes{QStringLiteral("Allowed: .png, .jpg and .svg (up to 20 MB)"),
+                                QStringLiteral("Larger pictures are scaled down to 4096 pixels.")};
+const QStringList kReadOnly{QStringLiteral("This folder is read-only. Changes to report.odt"),
+                            QStringLiteral("are kept in a copy under ~/Documents/Drafts.")};
+const QStringList kNetworkJoined{QStringLiteral("Connected to the network \"Office-5G\".")};
+const QStringList kKoreanFileSaved{QStringLiteral("보고서.odt 파일을 저장했습니다."),
+                                   QStringLiteral("크기 1.8 MB, 오후 3:20에 수정됨")};
+const QStringList kKoreanUpload{QStringLiteral("여기에 파일을 끌어다 놓으세요."),
+                                QStringLiteral("파일 하나는 2 GB까지 올릴 수 있습니다.")};
+const QStringList kKoreanNoResults{QStringLiteral("\"분기 보고서\"에 대한 검색 결과가 없습니다."),
+                                   QStringLiteral("맞춤법을 확인하거나 모든 폴더에서 찾아보세요.")};
+// Many syllables whose ㅁ stands apart from its vowel (마, 미): a small closed square of its own.
+const QStringList kKoreanPreview{QStringLiteral("마우스를 올리면 이미지 미리 보기가 나타납니다."),
+                                 QStringLiteral("마지막으로 연 문서: 회의록.txt (오후 3:20)")};
+const QStringList kKoreanDiskLow{QStringLiteral("디스크 공간이 부족합니다."),
+                                 QStringLiteral("남은 공간: 1.2 GB (전체의 3%)")};
+
 const QStringList kListingHome{
     QStringLiteral("-rw-r--r-- 1 anna staff  1824 Mar  3 09:12 budget-2026.ods"),
     QStringLiteral("drwxr-xr-x 2 anna staff  4096 Mar  3 09:15 invoices"),
@@ -215,6 +269,56 @@ const QStringList kKoreanErrors{
     QStringLiteral("make: *** [Makefile:12: main.o] 오류 1"),
     QStringLiteral("빌드가 실패했습니다. 위의 오류를 고치고 다시 시도하세요."),
 };
+// `ls -la` of a home folder: the dot files, "." and "..", the next prompt.
+const QStringList kListingDotFiles{
+    QStringLiteral("anna@laptop:~$ ls -la"),
+    QStringLiteral("total 48"),
+    QStringLiteral("drwxr-xr-x 12 anna anna 4096 Mar  3 09:15 ."),
+    QStringLiteral("drwxr-xr-x  3 root root 4096 Jan 14 10:03 .."),
+    QStringLiteral("-rw-------  1 anna anna 8812 Mar  3 09:40 .bash_history"),
+    QStringLiteral("-rw-r--r--  1 anna anna 3526 Jan 14 10:03 .bashrc"),
+    QStringLiteral("drwx------  9 anna anna 4096 Mar  2 18:20 .config"),
+    QStringLiteral("-rw-r--r--  1 anna anna  807 Jan 14 10:03 .profile"),
+    QStringLiteral("anna@laptop:~$ "),
+};
+// `ls -lh` of a downloads folder: sizes with units, a quoted name with spaces.
+const QStringList kListingSizes{
+    QStringLiteral("lee@desktop:~$ ls -lh Downloads"),
+    QStringLiteral("total 636M"),
+    QStringLiteral("-rw-r--r-- 1 lee lee 628M Apr  2 21:14 debian-12.5.0-amd64-netinst.iso"),
+    QStringLiteral("-rw-r--r-- 1 lee lee 412K Apr  8 10:31 'Screenshot from 2026-04-08.png'"),
+    QStringLiteral("-rw-r--r-- 1 lee lee  88K Apr  9 15:02 invoice-2042.pdf"),
+    QStringLiteral("-rw-r--r-- 1 lee lee 2.4M Apr 10 08:55 slides_v3.odp"),
+    QStringLiteral("Three downloads are older than a month and could be removed."),
+};
+const QStringList kDiskFree{
+    QStringLiteral("$ df -h /home /boot"),
+    QStringLiteral("Filesystem      Size  Used Avail Use% Mounted on"),
+    QStringLiteral("/dev/nvme0n1p3  468G  301G  144G  68% /home"),
+    QStringLiteral("/dev/nvme0n1p1  511M   61M  451M  12% /boot"),
+    QStringLiteral("The home partition will be full in about four months at this rate."),
+};
+const QStringList kGrepConfig{
+    QStringLiteral("$ grep -n \"timeout\" config/server.ini"),
+    QStringLiteral("12:timeout = 30"),
+    QStringLiteral("47:# the read timeout is in seconds, not milliseconds"),
+    QStringLiteral("88:upload_timeout = 600"),
+    QStringLiteral("Three settings mention the timeout; only the first one is used."),
+};
+// A log line and a path longer than a 60-column terminal, wrapped mid-word, and the prompt after them.
+const QStringList kWrappedLog{
+    QStringLiteral("$ tail -n 2 /var/log/backup.log"),
+    QStringLiteral("2026-03-03 02:00:01 started: /home/anna -> /mnt/backup/laptop/2026-03-03"),
+    QStringLiteral("2026-03-03 02:41:17 finished: 1204 files, 3.8 GB, 18 skipped (in use)"),
+    QStringLiteral("$ "),
+};
+const QStringList kKoreanDownloads{
+    QStringLiteral("$ ls -lh 내려받기"),
+    QStringLiteral("-rw-r--r-- 1 minjun staff 412K 4월  8 10:31 화면 사진.png"),
+    QStringLiteral("-rw-r--r-- 1 minjun staff  88K 4월  9 15:02 청구서-2042.pdf"),
+    QStringLiteral("-rw-r--r-- 1 minjun staff 2.4M 4월 10 08:55 발표 자료.odp"),
+    QStringLiteral("한 달이 지난 파일은 지워도 됩니다."),
+};
 
 // What the screen shows of a line that carries terminal colour codes.
 QString withoutColours(QString line)
@@ -292,6 +396,7 @@ std::vector<ScreenTextCase> screenTextCases(ScreenShot &shot, const QString &onl
     const int information = QStyle::SP_MessageBoxInformation;
     const int warning = QStyle::SP_MessageBoxWarning;
     const int critical = QStyle::SP_MessageBoxCritical;
+    const int question = QStyle::SP_MessageBoxQuestion;
     const Drawn drawn[] = {
         {"grey on light", "#999 on white, DejaVu Sans 15, hint", {kDejaVu, 15, rgb("#999999"), Qt::white}, kHintFolder},
         {"grey on light", "#a0a0a0 on #fafafa, DejaVu Sans 14", {kDejaVu, 14, rgb("#a0a0a0"), rgb("#fafafa")},
@@ -315,6 +420,21 @@ std::vector<ScreenTextCase> screenTextCases(ScreenShot &shot, const QString &onl
         {"grey on light", "#999 on white, DejaVu Sans 11", {kDejaVu, 11, rgb("#999999"), Qt::white}, kHintSync},
         {"grey on light", "#8e8e8e on #f0f0f0, Noto Sans 15, three lines", {kNoto, 15, rgb("#8e8e8e"), rgb("#f0f0f0")},
          kCondensedText},
+        {"grey on light", "#808080 on white, Noto Sans 14", {kNoto, 14, rgb("#808080"), Qt::white}, kHintUpload},
+        {"grey on light", "#a0a0a0 on #fafafa, DejaVu Sans 15, path", {kDejaVu, 15, rgb("#a0a0a0"), rgb("#fafafa")},
+         kHintSavedTo},
+        {"grey on light", "#b0b0b0 on #fafafa, Noto Sans 16, quotes", {kNoto, 16, rgb("#b0b0b0"), rgb("#fafafa")},
+         kHintNoResults},
+        {"grey on light", "#999 on #f6f5f4, DejaVu Sans 13, four lines", {kDejaVu, 13, rgb("#999999"), rgb("#f6f5f4")},
+         kHintBackup},
+        {"grey on light", "#a8a8a8 on white, DejaVu Sans Light 14", {QStringLiteral("DejaVu Sans Light"), 14,
+                                                                     rgb("#a8a8a8"), Qt::white},
+         kHintEmail},
+        {"grey on light", "#909090 on #f0f0f0, Noto Serif 13", {QStringLiteral("Noto Serif"), 13, rgb("#909090"),
+                                                                rgb("#f0f0f0")},
+         kHintSavedTo},
+        {"grey on light", "#999 on white, Noto Sans 16, one line", {kNoto, 16, rgb("#999999"), Qt::white},
+         {QStringLiteral("Search in ~/Pictures (1,204 items)")}},
         {"light on dark", "#8c8c8c on #1e1e1e, DejaVu Sans 14", {kDejaVu, 14, rgb("#8c8c8c"), rgb("#1e1e1e")},
          kSecondary},
         {"light on dark", "white on #3584e4, DejaVu Sans 14", {kDejaVu, 14, Qt::white, rgb("#3584e4")}, kSelected},
@@ -329,6 +449,27 @@ std::vector<ScreenTextCase> screenTextCases(ScreenShot &shot, const QString &onl
          kSecondary},
         {"light on dark", "white on #613583, Noto Sans 14", {kNoto, 14, Qt::white, rgb("#613583")}, kSelected},
         {"light on dark", "#8c8c8c on #1e1e1e, Noto Sans 12", {kNoto, 12, rgb("#8c8c8c"), rgb("#1e1e1e")}, kHintFolder},
+        {"light on dark", "#8c8c8c on #242424, Noto Sans 14", {kNoto, 14, rgb("#8c8c8c"), rgb("#242424")},
+         kDownloadDetail},
+        {"light on dark", "#a0a0a0 on #2d2d2d, DejaVu Sans 15", {kDejaVu, 15, rgb("#a0a0a0"), rgb("#2d2d2d")},
+         kEditedBy},
+        {"light on dark", "#909090 on #1e1e1e, DejaVu Sans 13, path", {kDejaVu, 13, rgb("#909090"), rgb("#1e1e1e")},
+         kHintSavedTo},
+        {"light on dark", "#999 on #1e1e1e, Noto Sans 16, four lines", {kNoto, 16, rgb("#999999"), rgb("#1e1e1e")},
+         kHintBackup},
+        {"light on dark", "#949494 on #2d2d2d, Noto Sans 12", {kNoto, 12, rgb("#949494"), rgb("#2d2d2d")},
+         kHintUpload},
+        {"light on dark", "#9a9a9a on #242424, DejaVu Sans 15, file types", {kDejaVu, 15, rgb("#9a9a9a"),
+                                                                          rgb("#242424")},
+         kAllowedTypes},
+        {"light on dark", "white on #3584e4, Noto Sans 14", {kNoto, 14, Qt::white, rgb("#3584e4")}, kSelectedFile},
+        {"light on dark", "white on #3584e4, DejaVu Sans 15", {kDejaVu, 15, Qt::white, rgb("#3584e4")},
+         kSelectedScreenshot},
+        {"light on dark", "white on #3584e4, DejaVu Sans 13", {kDejaVu, 13, Qt::white, rgb("#3584e4")},
+         kSelectedFolder},
+        {"light on dark", "white on #3584e4, Noto Sans 16", {kNoto, 16, Qt::white, rgb("#3584e4")}, kSelected},
+        {"light on dark", "white on #1c71d8, DejaVu Sans 14", {kDejaVu, 14, Qt::white, rgb("#1c71d8")},
+         kSelectedScreenshot},
         {"colour", "link #1a5fb4 on white, DejaVu Sans 14", {kDejaVu, 14, rgb("#1a5fb4"), Qt::white}, kLinks},
         {"colour", "link #62a0ea on #242424, Noto Sans 14", {kNoto, 14, rgb("#62a0ea"), rgb("#242424")}, kLinks},
         {"colour", "green #26a269 on white, Noto Sans 13", {kNoto, 13, rgb("#26a269"), Qt::white}, kHintSync},
@@ -340,6 +481,19 @@ std::vector<ScreenTextCase> screenTextCases(ScreenShot &shot, const QString &onl
          kLinks},
         {"colour", "white on #26a269, Noto Sans 14", {kNoto, 14, Qt::white, rgb("#26a269")}, kUpdate},
         {"colour", "orange #c64600 on white, DejaVu Sans 12", {kDejaVu, 12, rgb("#c64600"), Qt::white}, kDiskFull},
+        {"colour", "link #1a5fb4 on white, Noto Sans 15", {kNoto, 15, rgb("#1a5fb4"), Qt::white}, kLinksShort},
+        {"colour", "link #1c71d8 on #fafafa, DejaVu Sans 13, URL", {kDejaVu, 13, rgb("#1c71d8"), rgb("#fafafa")},
+         kLinksUrl},
+        {"colour", "underlined link #1a5fb4 on white, Noto Sans 14", {kNoto, 14, rgb("#1a5fb4"), Qt::white, false,
+                                                                      true},
+         kLinksUrl},
+        {"colour", "link #78aeed on #1e1e1e, DejaVu Sans 14", {kDejaVu, 14, rgb("#78aeed"), rgb("#1e1e1e")},
+         kLinksShort},
+        {"colour", "white on #26a269, DejaVu Sans 15", {kDejaVu, 15, Qt::white, rgb("#26a269")}, kSelectedFile},
+        {"colour", "white on #c01c28, Noto Sans 14", {kNoto, 14, Qt::white, rgb("#c01c28")}, kEmptyTrash},
+        {"colour", "white on #e66100, DejaVu Sans 14", {kDejaVu, 14, Qt::white, rgb("#e66100")}, kConnectionLost},
+        {"colour", "white on #e66100, Noto Sans 16", {kNoto, 16, Qt::white, rgb("#e66100")}, kSelectedScreenshot},
+        {"colour", "white on #c01c28, DejaVu Sans 13", {kDejaVu, 13, Qt::white, rgb("#c01c28")}, kSelectedFolder},
         {"condensed", "#5a5a5a on #ececec, DejaVu Sans Condensed 12",
          {kCondensed, 12, rgb("#5a5a5a"), rgb("#ececec")}, kCondensedText},
         {"condensed", "black on white, DejaVu Sans Condensed 11", {kCondensed, 11, Qt::black, Qt::white},
@@ -356,6 +510,14 @@ std::vector<ScreenTextCase> screenTextCases(ScreenShot &shot, const QString &onl
          {kCondensed, 12, rgb("#5a5a5a"), rgb("#ececec"), true}, kHintSync},
         {"condensed", "white on #3584e4, DejaVu Sans Condensed 12", {kCondensed, 12, Qt::white, rgb("#3584e4")},
          kSelected},
+        {"condensed", "#5a5a5a on #ececec, DejaVu Sans Condensed 13",
+         {kCondensed, 13, rgb("#5a5a5a"), rgb("#ececec")}, kCondensedDetails},
+        {"condensed", "#5a5a5a on #ececec, DejaVu Sans Condensed 11",
+         {kCondensed, 11, rgb("#5a5a5a"), rgb("#ececec")}, kCondensedMail},
+        {"condensed", "#666 on white, DejaVu Sans Condensed 12, four lines",
+         {kCondensed, 12, rgb("#666666"), Qt::white}, kCondensedMail},
+        {"condensed", "#4d4d4d on #e8e8e8, DejaVu Sans Condensed 14",
+         {kCondensed, 14, rgb("#4d4d4d"), rgb("#e8e8e8")}, kCondensedDetails},
         {"icon", "40 px warning icon, DejaVu Sans 14", {kDejaVu, 14, Qt::black, Qt::white}, kDiskFull, warning},
         {"icon", "40 px information icon, Noto Sans 13, #f6f5f4", {kNoto, 13, rgb("#333333"), rgb("#f6f5f4")}, kUpdate,
          information},
@@ -366,6 +528,19 @@ std::vector<ScreenTextCase> screenTextCases(ScreenShot &shot, const QString &onl
          warning, 32},
         {"icon", "40 px error icon, white on #3584e4, DejaVu Sans 14", {kDejaVu, 14, Qt::white, rgb("#3584e4")},
          kDiskFull, critical},
+        {"icon", "40 px warning icon, Noto Sans 15, #f6f5f4", {kNoto, 15, rgb("#2e3436"), rgb("#f6f5f4")},
+         kConnectionLost, warning},
+        {"icon", "40 px question icon, DejaVu Sans 13", {kDejaVu, 13, Qt::black, Qt::white}, kEmptyTrash, question},
+        {"icon", "40 px warning icon, dark #d0d0d0 on #242424, 15 px", {kNoto, 15, rgb("#d0d0d0"), rgb("#242424")},
+         kEmptyTrash, warning},
+        {"icon", "24 px information icon, one line, Noto Sans 14", {kNoto, 14, Qt::black, rgb("#fafafa")},
+         kNetworkJoined, information, 24},
+        {"icon", "16 px warning icon, info bar, DejaVu Sans 14", {kDejaVu, 14, rgb("#2e3436"), rgb("#f6f5f4")},
+         kReadOnly, warning, 16},
+        {"icon", "48 px question icon, #5e5c64 on white, 16 px", {kDejaVu, 16, rgb("#5e5c64"), Qt::white},
+         kSelectedFolder, question, 48},
+        {"icon", "40 px information icon, Korean, NanumBarunGothic 14", {kBarun, 14, Qt::black, Qt::white},
+         kKoreanDiskLow, information, 40, "kor"},
         {"Korean grey", "#999 on white, NanumBarunGothic 15", {kBarun, 15, rgb("#999999"), Qt::white}, kKoreanSearch,
          -1, 40, "kor"},
         {"Korean grey", "#a0a0a0 on #fafafa, NanumGothic 14", {kNanum, 14, rgb("#a0a0a0"), rgb("#fafafa")},
@@ -381,6 +556,24 @@ std::vector<ScreenTextCase> screenTextCases(ScreenShot &shot, const QString &onl
         {"Korean grey", "#a0a0a0 on white, Noto Sans CJK KR 14", {QStringLiteral("Noto Sans CJK KR"), 14,
                                                                   rgb("#a0a0a0"), Qt::white},
          kKoreanSearch, -1, 40, "kor"},
+        {"Korean grey", "#999 on white, NanumGothic 15", {kNanum, 15, rgb("#999999"), Qt::white}, kKoreanFileSaved,
+         -1, 40, "kor"},
+        {"Korean grey", "#a0a0a0 on #fafafa, NanumBarunGothic 14", {kBarun, 14, rgb("#a0a0a0"), rgb("#fafafa")},
+         kKoreanUpload, -1, 40, "kor"},
+        {"Korean grey", "#8c8c8c on #242424, NanumGothic 14", {kNanum, 14, rgb("#8c8c8c"), rgb("#242424")},
+         kKoreanNoResults, -1, 40, "kor"},
+        {"Korean grey", "#999 on white, NanumSquare 16", {QStringLiteral("NanumSquare"), 16, rgb("#999999"),
+                                                          Qt::white},
+         kKoreanSaved, -1, 40, "kor"},
+        {"Korean grey", "#b0b0b0 on white, NanumBarunGothic 13", {kBarun, 13, rgb("#b0b0b0"), Qt::white},
+         kKoreanNoResults, -1, 40, "kor"},
+        {"Korean grey", "white on #3584e4, NanumGothic 15", {kNanum, 15, Qt::white, rgb("#3584e4")}, kKoreanFileSaved,
+         -1, 40, "kor"},
+        {"Korean grey", "#999 on white, Noto Sans CJK KR 13", {QStringLiteral("Noto Sans CJK KR"), 13, rgb("#999999"),
+                                                               Qt::white},
+         kKoreanPreview, -1, 40, "kor"},
+        {"Korean grey", "#8c8c8c on #2d2d2d, NanumBarunGothic 16", {kBarun, 16, rgb("#8c8c8c"), rgb("#2d2d2d")},
+         kKoreanPreview, -1, 40, "kor"},
     };
     const QString mono = QStringLiteral("DejaVu Sans Mono");
     const QString fa = QStringLiteral("-fa");
@@ -552,6 +745,60 @@ std::vector<ScreenTextCase> screenTextCases(ScreenShot &shot, const QString &onl
         {"xterm, Korean errors, Noto Sans Mono CJK KR 11",
          {fa, QStringLiteral("Noto Sans Mono CJK KR"), fs, QStringLiteral("11")}, kKoreanErrors, true, 72, 8, false,
          "kor"},
+        {.name = "xterm, ls -la + cursor, default bitmap font",
+         .arguments = {},
+         .lines = kListingDotFiles,
+         .rows = 10,
+         .cursorOnLastLine = true},
+        {"xterm, ls -lh, dark #242424, default bitmap", {bg, QStringLiteral("#242424"), fg, QStringLiteral("#c0c0c0")},
+         kListingSizes},
+        {"xterm, df -h, default bitmap, unfocused", {}, kDiskFree, false, 72, 7},
+        {"xterm, df -h, DejaVu Sans Mono 10", {fa, mono, fs, QStringLiteral("10")}, kDiskFree, true, 72, 7},
+        {.name = "xterm, ls -la + cursor, DejaVu Sans Mono 12",
+         .arguments = {fa, mono, fs, QStringLiteral("12")},
+         .lines = kListingDotFiles,
+         .rows = 10,
+         .cursorOnLastLine = true},
+        {"xterm, ls -lh, DejaVu Sans Mono 13", {fa, mono, fs, QStringLiteral("13")}, kListingSizes, true, 76},
+        {"xterm, ls -lh, dark #2d2d2d, DejaVu Sans Mono 11",
+         {fa, mono, fs, QStringLiteral("11"), bg, QStringLiteral("#2d2d2d"), fg, QStringLiteral("#d3d7cf")},
+         kListingSizes, true, 76},
+        {"xterm, grep, dark #1e1e1e, DejaVu Sans Mono 12",
+         {fa, mono, fs, QStringLiteral("12"), bg, QStringLiteral("#1e1e1e"), fg, QStringLiteral("#d0d0d0")},
+         kGrepConfig, true, 72, 7},
+        {.name = "xterm, ls -la + cursor, dark, DejaVu Sans Mono 9",
+         .arguments = {fa, mono, fs, QStringLiteral("9"), bg, QStringLiteral("#242424"), fg,
+                       QStringLiteral("#d0d0d0")},
+         .lines = kListingDotFiles,
+         .rows = 10,
+         .cursorOnLastLine = true},
+        {"xterm, df -h, dark, bitmap 9x15",
+         {QStringLiteral("-fn"), QStringLiteral("9x15"), bg, QStringLiteral("#1e1e1e"), fg, QStringLiteral("#d0d0d0")},
+         kDiskFree, true, 72, 7},
+        {"xterm, grep, bitmap 7x13", {QStringLiteral("-fn"), QStringLiteral("7x13")}, kGrepConfig, true, 72, 7},
+        {"xterm, df -h, dark, Tlwg Mono 12",
+         {fa, QStringLiteral("Tlwg Mono"), fs, QStringLiteral("12"), bg, QStringLiteral("#2d2d2d"), fg,
+          QStringLiteral("#c0c0c0")},
+         kDiskFree, true, 72, 7},
+        {.name = "xterm 60 wide, wrapped log, DejaVu Sans Mono 12",
+         .arguments = {fa, mono, fs, QStringLiteral("12")},
+         .lines = kWrappedLog,
+         .columns = 60,
+         .rows = 7,
+         .cursorOnLastLine = true},
+        {.name = "xterm 60 wide, wrapped log, dark, default bitmap",
+         .arguments = {bg, QStringLiteral("#242424"), fg, QStringLiteral("#d0d0d0")},
+         .lines = kWrappedLog,
+         .columns = 60,
+         .rows = 7,
+         .cursorOnLastLine = true},
+        {"xterm, Korean ls -lh, dark, DejaVu + NanumGothicCoding",
+         {fa, mono, QStringLiteral("-fd"), QStringLiteral("NanumGothicCoding"), fs, QStringLiteral("12"), bg,
+          QStringLiteral("#242424"), fg, QStringLiteral("#d0d0d0")},
+         kKoreanDownloads, true, 72, 7, false, "kor"},
+        {"xterm, Korean ls -lh, DejaVu + Noto CJK 13",
+         {fa, mono, QStringLiteral("-fd"), QStringLiteral("Noto Sans Mono CJK KR"), fs, QStringLiteral("13")},
+         kKoreanDownloads, true, 72, 7, false, "kor"},
     };
 
     std::vector<ScreenTextCase> cases;
