@@ -729,11 +729,38 @@ QImage withoutRules(QImage gray, int unit)
         }
         return false;
     };
+    // Whether a letter's stroke stands just beyond one end of the run [from, to) of row y: ink that runs through
+    // the row and about as far above it as below, no taller than a letter. A row of dashes in a line of text
+    // ("drwx------" in a terminal's narrow font, whose dashes touch) ends at one; a rule ends at nothing, at a
+    // corner of its frame or at another rule, and an underline at descenders that reach far more above it than
+    // below.
+    auto besideLetter = [&](int y, int from, int to) {
+        const int reach = 2 * unit;
+        auto stroke = [&](int x) {
+            if (x < 0 || x >= width || at(x, y) > 255 - step)
+                return false;
+            int top = y;
+            int bottom = y + 1;
+            while (top > 0 && at(x, top - 1) <= 255 - step)
+                --top;
+            while (bottom < height && at(x, bottom) <= 255 - step)
+                ++bottom;
+            const int above = y - top;
+            const int below = bottom - 1 - y;
+            return above >= unit && below >= unit && std::min(above, below) * 2 >= std::max(above, below) &&
+                   bottom - top <= kLetterStroke * unit;
+        };
+        for (int d = 1; d <= reach; ++d) {
+            if (stroke(from - d) || stroke(to - 1 + d))
+                return true;
+        }
+        return false;
+    };
     std::vector<int> replacement(size_t(width) * size_t(height), -1);
     std::vector<int> levels;
     // A rule is a long run of such pixels: where a letter's stroke crosses it (or a row of dashes, bridged by the
     // smoothing of an enlarged picture, meets a letter), the ink is no thin line and the run ends.
-    auto scan = [&](int lines, int length, int minimum, auto pixel, int dx, int dy) {
+    auto scan = [&](int lines, int length, int minimum, auto pixel, int dx, int dy, bool across) {
         for (int line = 0; line < lines; ++line) {
             int start = 0;
             levels.clear();
@@ -744,7 +771,7 @@ QImage withoutRules(QImage gray, int unit)
                     levels.push_back(ground);
                     continue;
                 }
-                if (i - start >= minimum) {
+                if (i - start >= minimum && !(across && besideLetter(line, start, i))) {
                     for (int j = start; j < i; ++j) {
                         const auto [rx, ry] = pixel(line, j);
                         replacement[size_t(ry) * size_t(width) + size_t(rx)] = levels[size_t(j - start)];
@@ -757,8 +784,8 @@ QImage withoutRules(QImage gray, int unit)
     };
     if (width == 0 || height == 0)
         return gray;
-    scan(height, width, kRuleLength * unit, [](int line, int i) { return std::pair{i, line}; }, 0, 1);
-    scan(width, height, 2 * kRuleLength * unit, [](int line, int i) { return std::pair{line, i}; }, 1, 0);
+    scan(height, width, kRuleLength * unit, [](int line, int i) { return std::pair{i, line}; }, 0, 1, true);
+    scan(width, height, 2 * kRuleLength * unit, [](int line, int i) { return std::pair{line, i}; }, 1, 0, false);
     for (int y = 0; y < height; ++y) {
         uchar *row = gray.scanLine(y);
         for (int x = 0; x < width; ++x) {

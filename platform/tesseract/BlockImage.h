@@ -66,10 +66,12 @@ inline constexpr int kPictureLetters = 3;
 // faint, at most `unit` * kRuleThickness thick and running at least `unit` * kRuleLength pixels across (or twice
 // that down): the frame of a field or a group, a separator, an underline. They go over to the ground. Engines take
 // a frame around a line for a letter's outline and lose the line in it, and a faint frame beside faint text hides
-// the text's rows; where a letter crosses a rule, the letter stays.
+// the text's rows; where a letter crosses a rule, the letter stays, and so does a run of dashes that ends at a letter.
 QImage withoutRules(QImage gray, int unit);
 inline constexpr int kRuleLength = 30;
 inline constexpr int kRuleThickness = 2;
+// The tallest stroke (per unit) that counts as a letter's where a run of dashes meets one.
+inline constexpr int kLetterStroke = 16;
 
 // The runs of rows [top, bottom) holding ink (a pixel well apart from its row's most common level), each blank
 // row ending one. For a normalised picture.

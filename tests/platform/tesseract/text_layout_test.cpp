@@ -450,6 +450,27 @@ TEST(TextBlocks, RulesGoAndLettersAndDashesStay)
         const QImage cleaned = BlockImage::withoutRules(g, scale);
         EXPECT_EQ(std::memcmp(cleaned.constBits(), g.constBits(), size_t(g.sizeInBytes())), 0) << scale << "x";
     }
+    // Nor are the dashes of a narrow terminal font, which touch and make one line as long as a rule.
+    QImage narrow(420, 44, QImage::Format_Grayscale8);
+    narrow.fill(255);
+    {
+        QPainter p(&narrow);
+        QFont mono(QStringLiteral("DejaVu Sans Mono"));
+        mono.setPixelSize(11);
+        mono.setLetterSpacing(QFont::AbsoluteSpacing, -3);
+        p.setFont(mono);
+        p.setPen(Qt::black);
+        p.drawText(6, 17, QStringLiteral("drwx------ 9 anna anna 4096 Mar  2 18:20 .config"));
+        p.drawText(6, 35, QStringLiteral("-rw------- 1 anna anna 8812 Mar  3 09:40 .bash_history"));
+    }
+    for (const int scale : {1, 2}) {
+        QImage g = narrow;
+        if (scale > 1)
+            g = g.scaled(g.size() * scale, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_Grayscale8);
+        const QImage cleaned = BlockImage::withoutRules(g, scale);
+        EXPECT_EQ(std::memcmp(cleaned.constBits(), g.constBits(), size_t(g.sizeInBytes())), 0)
+            << "touching dashes at " << scale << "x";
+    }
 }
 
 TEST(TextBlocks, ATerminalsCursorBlockGoesAndItsTextStays)
