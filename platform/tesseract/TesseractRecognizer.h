@@ -56,10 +56,12 @@ public:
     // The lower median height of the runs of rows holding ink (judged by the picture's own contrast): the height
     // of a line of its text, when it holds lines of text; 0 with fewer than two runs.
     static int textLineHeight(const QImage &gray);
-    // Text whose lines stand this tall (in pixels, as textLineHeight() measures them: the shorter lines, those without
-    // descenders, count) or taller is read as it is: its capitals are large enough for the models (about 20 px type
-    // and up), and reading it enlarged would cost half as much again.
-    static constexpr int kLargeText = 14;
+    // Text whose lines stand this tall (in pixels, as textLineHeight() measures them: the shorter lines, those
+    // without descenders, count) or taller is read as it is: its marks and capitals are large enough for the models
+    // (about 17 px type with descenders, 24 px without, and up), and reading it enlarged would cost half as much
+    // again. Smaller interface type read as it is loses a dot at the start of a word (".txt") and takes "It" for
+    // "Tt".
+    static constexpr int kLargeText = 18;
 
 
     // The picture of one block as an engine reads it: `block` (found in the picture enlarged `unit` times) cut from
