@@ -508,6 +508,13 @@ TesseractRecognizer::Reading TesseractRecognizer::collect(Pending &pending, cons
             const auto &[top, bottom] = i < output.lineRows.size() ? output.lineRows[i] : std::pair{-1, -1};
             if (top >= 0 && bottom > top)
                 row = part.offset + (top + bottom) / 2;
+            if (layout && layout->enlargeUnsure && top >= 0 && bottom > top && !pending.cancelled->load() &&
+                output.text.lines[i].confidence * 100.0f < kSureLine) {
+                if (std::optional<RecognizedText::Line> again = readEnlarged(
+                        pending.model, layout->blocks[part.block], part.offset + top, part.offset + bottom, margin);
+                    again && again->confidence > output.text.lines[i].confidence)
+                    output.text.lines[i] = std::move(*again);
+            }
             lines.emplace_back(row, std::move(output.text.lines[i]));
         }
         if (layout && byLayout && !pending.cancelled->load())
@@ -523,6 +530,22 @@ TesseractRecognizer::Reading TesseractRecognizer::collect(Pending &pending, cons
     if (!reading.output.text.lines.empty())
         reading.output.meanConfidence = sum / float(reading.output.text.lines.size());
     return reading;
+}
+
+std::optional<RecognizedText::Line> TesseractRecognizer::readEnlarged(const QString &model, const Block &block, int top,
+                                                                     int bottom, int margin)
+{
+    const int room = (bottom - top) / 4;
+    const int from = std::max(0, top - room);
+    const int to = std::min(block.image.height(), bottom + room);
+    if (to <= from)
+        return std::nullopt;
+    const QImage piece = enlarged(padded(block.image, QRect(0, from, block.image.width(), to - from), margin), 2);
+    TesseractEngine::Output again =
+        m_engines.engine(model, 0).recognize(piece, nullptr, TesseractEngine::Segmentation::SingleLine).get();
+    if (!again.ok || again.text.lines.size() != 1)
+        return std::nullopt;
+    return std::move(again.text.lines.front());
 }
 
 void TesseractRecognizer::rereadMissing(const QString &model, const Block &block, int bandTop, int bandBottom,
@@ -567,18 +590,20 @@ Result<RecognizedText> TesseractRecognizer::route(const QImage &image, std::vect
     QElapsedTimer timer;
     timer.start();
     const QImage gray = image.convertToFormat(QImage::Format_Grayscale8);
-    const bool largeText = textLineHeight(gray) >= kLargeText;
+    const int lineHeight = textLineHeight(gray);
+    const bool largeText = lineHeight >= kLargeText;
     int scale = largeText ? 1 : recognitionScale(gray.size());
     int margin = kBlockMargin * scale;
     // The blocks of the picture enlarged `s` times: found by brightness, each read by its pixels' distance from its
     // own ground colour, with a margin of its own surroundings, at full contrast, without cursor blocks and icons.
-    auto prepare = [&gray, &image](int s) {
+    auto prepare = [&gray, &image, lineHeight](int s) {
         const QImage forReading = enlarged(gray, s);
         QImage colour = image.convertToFormat(QImage::Format_RGB888);
         if (s > 1)
             colour = colour.scaled(colour.size() * s, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                          .convertToFormat(QImage::Format_RGB888);
         Layout prepared;
+        prepared.enlargeUnsure = s == 1 && lineHeight >= kLargeText && lineHeight < kEnlargeUnsure;
         for (const TextBlocks::Block &found : TextBlocks::find(forReading, s)) {
             Block b;
             b.image = blockImage(colour, found, s);

@@ -56,12 +56,14 @@ public:
     // The lower median height of the runs of rows holding ink (judged by the picture's own contrast): the height
     // of a line of its text, when it holds lines of text; 0 with fewer than two runs.
     static int textLineHeight(const QImage &gray);
-    // Text whose lines stand this tall (in pixels, as textLineHeight() measures them: the shorter lines, those
-    // without descenders, count) or taller is read as it is: its marks and capitals are large enough for the models
-    // (about 17 px type with descenders, 24 px without, and up), and reading it enlarged would cost half as much
-    // again. Smaller interface type read as it is loses a dot at the start of a word (".txt") and takes "It" for
-    // "Tt".
-    static constexpr int kLargeText = 18;
+    // Text whose lines stand this tall (in pixels, as textLineHeight() measures them: the shorter lines, those without
+    // descenders, count) or taller is read as it is: its capitals are large enough for the models (about 20 px type
+    // and up), and reading it enlarged would cost half as much again. Below kEnlargeUnsure, a line read so that comes
+    // out less sure than kSureLine (0..100) is read again enlarged, and the surer reading stands: read as it is,
+    // 14-16 px type now and then loses a dot at the start of a word (".txt") or gains a stray one.
+    static constexpr int kLargeText = 14;
+    static constexpr int kEnlargeUnsure = 18;
+    static constexpr float kSureLine = 90.0f;
 
 
     // The picture of one block as an engine reads it: `block` (found in the picture enlarged `unit` times) cut from
@@ -108,6 +110,7 @@ private:
     };
     struct Layout {
         std::vector<Block> blocks;
+        bool enlargeUnsure = false; // whether unsure lines are read again enlarged (see kEnlargeUnsure)
     };
     static QImage padded(const QImage &gray, const QRect &block, int margin);
     // Reads one image; work it started but no longer needs is handed back in `leftovers` to be waited for.
@@ -121,6 +124,10 @@ private:
     void rereadMissing(const QString &model, const Block &block, int top, int bottom, int offset,
                        const TesseractEngine::Output &output, int margin,
                        std::vector<std::pair<int, RecognizedText::Line>> &lines);
+    // The line in the rows [top, bottom) of `block` (read as it is) read again, enlarged twice; nothing when the
+    // reading finds not one line.
+    std::optional<RecognizedText::Line> readEnlarged(const QString &model, const Block &block, int top, int bottom,
+                                                     int margin);
     // Whether the band [top, bottom) of `block` holds one line of the layout, found as one box.
     static bool singleLine(const Block &block, int top, int bottom);
     // The text lines of `block` whose middle lies in the rows [top, bottom).

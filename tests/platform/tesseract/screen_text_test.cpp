@@ -79,6 +79,28 @@ TEST(ScreenTextRecognition, EveryLineOfEveryContrastIsRead)
     }
 }
 
+TEST(ScreenTextRecognition, TheDotsOfFileTypesInInterfaceTypeAreRead)
+{
+    // Type of 14-16 px is read as it is; a line of it the Latin model reads unsurely so (a dot at the start of a
+    // word dropped or taken for a quote) is read again enlarged.
+    const QStringList types{QStringLiteral("Drop files here to upload them (up to 2 GB each)."),
+                            QStringLiteral("Supported: .pdf, .odt, .docx and .txt")};
+    const QStringList pictures{QStringLiteral("Allowed: .png, .jpg and .svg (up to 20 MB)"),
+                               QStringLiteral("Larger pictures are scaled down to 4096 pixels.")};
+    struct Case {
+        const char *what;
+        testsupport::ScreenText text;
+    } cases[] = {
+        {"grey on white, 14 px", text(types, "Noto Sans", 14, "#808080", "#ffffff")},
+        {"grey on white, 16 px", text(types, "DejaVu Sans", 16, "#999999", "#ffffff")},
+        {"grey on dark, 15 px", text(pictures, "DejaVu Sans", 15, "#9a9a9a", "#242424")},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(read(c.text.render()).join(QLatin1Char('\n')).toStdString(), c.text.lines.join(QLatin1Char('\n')).toStdString())
+            << c.what;
+    }
+}
+
 TEST(ScreenTextRecognition, ATerminalOfKoreanUnderACommandInLatinLettersIsReadAsKorean)
 {
     // Detection looks at lines from the whole block: here the first two are Latin, the four under them Korean

@@ -623,9 +623,8 @@ TEST(TextBlocks, OnlyLargeTextIsReadAsItIs)
         bool large;
     } cases[] = {
         {"interface text of 14 px is enlarged", 14, 0, four, false},
-        {"text of 16 px is enlarged", 16, 0, four, false},
-        {"text of 16 px without descenders is enlarged", 16, 0, {QStringLiteral("Open it"), QStringLiteral("Close it")}, false},
-        {"text of 24 px is read as it is", 24, 0, four, true},
+        {"text of 17 px is enlarged", 17, 0, four, false},
+        {"text of 22 px is read as it is", 22, 0, four, true},
         {"an icon taller than two lines beside them does not make them large", 14, 48, kTwoLines, false},
         {"a single line is no measure", 28, 0, {QStringLiteral("Heading")}, false},
     };
