@@ -656,12 +656,22 @@ Result<RecognizedText> TesseractRecognizer::route(const QImage &image, std::vect
     for (const Block &block : layout.blocks)
         analysing.push_back(m_engines.engine(kLayoutEngine).analyseLayout(block.image));
     // The Latin model (or the Korean one, for what looks like Hangul) starts reading meanwhile, in bands cut at the
-    // blank gaps between lines, and detection keeps or cancels its reading.
+    // blank gaps between lines, and detection keeps or cancels its reading. Lines set too tightly for blank gaps
+    // between them (one block whose runs of ink rows would make bands that the gaps do not) are cut at the
+    // layout's lines instead, which come soon: read as one band, they would take one engine as long as a process
+    // reading them alone, and cost no less.
     const QString speculativeModel = looksHangul ? kKoreanModel : kLatinModel;
     std::optional<Pending> speculative;
-    if (fixed.isEmpty())
+    auto startSpeculative = [&] {
         speculative = startReading(speculativeModel, layout, kSpeculativeThreads, std::min(engines, kSpeculativeThreads),
                                    margin);
+    };
+    const int perBand = RouteChoice::isLatinModel(speculativeModel) ? kLatinLinesPerBand : kLinesPerBand;
+    const bool tightLines = layout.blocks.size() == 1 &&
+                            int(layout.blocks.front().gapLines.size()) < 2 * perBand &&
+                            int(layout.blocks.front().inkRuns.size()) >= 2 * perBand;
+    if (fixed.isEmpty() && !tightLines)
+        startSpeculative();
     auto dropSpeculative = [&] {
         if (!speculative)
             return;
@@ -686,6 +696,8 @@ Result<RecognizedText> TesseractRecognizer::route(const QImage &image, std::vect
     };
     takeLayout();
     qCDebug(lcOcr) << "layout of" << layout.blocks.size() << "blocks after" << timer.elapsed() << "ms";
+    if (fixed.isEmpty() && tightLines && !(layoutFound && !anyLayoutLine))
+        startSpeculative();
 
     std::vector<Reading> readings;
     QString firstError;
