@@ -312,7 +312,8 @@ TEST(RouteStart, HangulLooksLikeHangulBeforeAnyModelReadsIt)
 TEST(RecognitionRoute, TheSamePicturesReadAlikeOnFewEnginesAndOnMany)
 {
     // How many engines are free (the machine's load) changes only how many share a reading's bands: every line,
-    // its text and its confidence, comes out the same on one engine as on eight.
+    // its text and its confidence, comes out the same on one engine as on eight (the further engines of a large
+    // model loaded without a copy of its word dictionary of their own).
     testsupport::ScreenText russian;
     russian.lines = {QStringLiteral("Изменения сохранены. Следующая копия будет"),
                      QStringLiteral("сделана сегодня ночью в одиннадцать часов."),
