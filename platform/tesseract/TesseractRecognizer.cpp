@@ -30,6 +30,10 @@ constexpr int kMaxThreads = 8;        // engine threads one request keeps busy a
 // and one engine alone, reading after the preparation and beside detection, would answer later than a single
 // process reading the picture by itself.
 constexpr int kMinThreads = 2;
+// A reading's bands are cut as if this many engine threads read it, whatever the load: the same picture is then
+// always cut alike, and so read alike (a line read in another band reads otherwise now and then, and its
+// confidence differs). The load decides only how many engines share the bands.
+constexpr int kBandSpread = kMaxThreads;
 // A block is read in bands of at least this many lines: a Latin model's bands of two lines read as well as
 // longer ones, other scripts' (Hangul) come out less sure in bands that short.
 constexpr int kLatinLinesPerBand = 2;
@@ -254,7 +258,7 @@ void TesseractRecognizer::warmUp()
         // The large Latin model first, while little else is held (its load briefly needs more than twice what it
         // keeps), then detection, layout and the early readings' further engines.
         const QStringList earlyModels = RouteChoice::earlyModels();
-        const int perModel = std::clamp(threadBudget() / int(earlyModels.size()), 1, kMaxSlots);
+        const int perModel = std::clamp(engineBudget() / int(earlyModels.size()), 1, kMaxSlots);
         std::vector<std::pair<QString, int>> order{{QStringLiteral("Latin"), 0}, {kDetectionModel, 0}, {kLayoutEngine, 0}};
         for (int slot = 0; slot < perModel; ++slot) {
             for (const QString &model : earlyModels) {
@@ -299,6 +303,17 @@ void TesseractRecognizer::releaseIdleEngines()
         malloc_trim(0);
         qCDebug(lcOcr) << "released" << released << "idle engines," << m_engines.size() << "left";
     }
+}
+
+void TesseractRecognizer::setThreadBudget(int engines)
+{
+    m_threadBudget = std::max(0, engines);
+}
+
+int TesseractRecognizer::engineBudget() const
+{
+    const int fixed = m_threadBudget.load();
+    return fixed > 0 ? std::min(fixed, kMaxThreads) : threadBudget();
 }
 
 int TesseractRecognizer::threadBudget()
@@ -403,12 +418,13 @@ QImage TesseractRecognizer::padded(const QImage &gray, const QRect &block, int m
 }
 
 TesseractRecognizer::Pending TesseractRecognizer::startReading(const QString &model, const Layout &layout,
-                                                               int threads, int margin)
+                                                               int spread, int engines, int margin)
 {
-    // The model reads every block, the larger ones in bands, spread over at most `threads` engines of its own, no
-    // more than there are bands; only over those already loaded when the first is (the others load meanwhile, one
-    // at a time, for later requests).
-    threads = std::clamp(threads, 1, kMaxSlots);
+    // The model reads every block, the larger ones in bands (as many as `spread` engines would share, each block
+    // its share of them by its area), over at most `engines` engines of its own, no more than there are bands;
+    // only over those already loaded when the first is (the others load meanwhile, one at a time, for later
+    // requests).
+    spread = std::clamp(spread, 1, kMaxSlots);
     qint64 total = 0;
     for (const Block &block : layout.blocks)
         total += qint64(block.image.width()) * block.image.height();
@@ -419,14 +435,14 @@ TesseractRecognizer::Pending TesseractRecognizer::startReading(const QString &mo
         // Bands of a few lines at least: each band costs a page analysis of its own, and a short block cut into
         // lines is read worse (a picture beside two lines, cut in halves, reads as letters).
         const int lineCount = int(std::max(block.lines.size(), block.gapLines.size()));
-        const int share = int(std::lround(double(threads) * double(area) / double(std::max<qint64>(1, total))));
+        const int share = int(std::lround(double(spread) * double(area) / double(std::max<qint64>(1, total))));
         const int perBand = RouteChoice::isLatinModel(model) ? kLatinLinesPerBand : kLinesPerBand;
         const int maxBands = std::clamp(std::min(share, lineCount / perBand), 1, kMaxSlots);
         bandsOf.push_back(
             LineBands::forModel(model, block.layoutLines, block.gapLines, block.inkRuns, block.image.height(), maxBands));
         parts += bandsOf.back().size();
     }
-    threads = std::min<int>(threads, int(std::max<size_t>(1, parts)));
+    int threads = std::clamp(std::min<int>(engines, int(std::max<size_t>(1, parts))), 1, kMaxSlots);
     if (m_engines.isLoaded(model, 0)) {
         int loaded = 1;
         while (loaded < threads && m_engines.isLoaded(model, loaded))
@@ -589,6 +605,7 @@ Result<RecognizedText> TesseractRecognizer::route(const QImage &image, std::vect
         return RecognizedText{};
     QElapsedTimer timer;
     timer.start();
+    const int engines = engineBudget(); // only how many engines share the bands, never where they are cut
     const QImage gray = image.convertToFormat(QImage::Format_Grayscale8);
     const int lineHeight = textLineHeight(gray);
     const bool largeText = lineHeight >= kLargeText;
@@ -664,18 +681,18 @@ Result<RecognizedText> TesseractRecognizer::route(const QImage &image, std::vect
     for (const Block &block : layout.blocks)
         analysing.push_back(m_engines.engine(kLayoutEngine).analyseLayout(block.image));
     // The Latin model (or the Korean one, for what looks like Hangul) starts reading meanwhile, in bands cut at the
-    // blank gaps between lines, and detection keeps or cancels its reading. On a busy machine, lines set too
-    // tightly for blank gaps between them (one block whose runs of ink rows would make bands that the gaps do not)
-    // are cut at the layout's lines instead, which come soon: read as one band on one engine's share of a
-    // processor, they would answer later than a process reading them alone. With processors free, one band costs
-    // a fifth less.
+    // blank gaps between lines, and detection keeps or cancels its reading. Lines set too tightly for blank gaps
+    // between them (one block whose runs of ink rows would make bands that the gaps do not) are cut at the
+    // layout's lines instead, which come soon: read as one band, they would take one engine as long as a process
+    // reading them alone, and cost no less.
     const QString speculativeModel = looksHangul ? kKoreanModel : kLatinModel;
     std::optional<Pending> speculative;
     auto startSpeculative = [&] {
-        speculative = startReading(speculativeModel, layout, std::min(threadBudget(), kSpeculativeThreads), margin);
+        speculative = startReading(speculativeModel, layout, kSpeculativeThreads, std::min(engines, kSpeculativeThreads),
+                                   margin);
     };
     const int perBand = RouteChoice::isLatinModel(speculativeModel) ? kLatinLinesPerBand : kLinesPerBand;
-    const bool tightLines = layout.blocks.size() == 1 && threadBudget() <= kMinThreads &&
+    const bool tightLines = layout.blocks.size() == 1 &&
                             int(layout.blocks.front().gapLines.size()) < 2 * perBand &&
                             int(layout.blocks.front().inkRuns.size()) >= 2 * perBand;
     if (fixed.isEmpty() && !tightLines)
@@ -723,11 +740,11 @@ Result<RecognizedText> TesseractRecognizer::route(const QImage &image, std::vect
     auto readAll = [&](const QStringList &models) {
         if (models.isEmpty())
             return;
-        const int perModel = std::max(1, threadBudget() / std::max<int>(1, int(models.size())));
+        const int count = std::max<int>(1, int(models.size()));
         std::vector<Pending> pending;
         for (const QString &model : models) {
             tried.append(model);
-            pending.push_back(startReading(model, layout, perModel, margin));
+            pending.push_back(startReading(model, layout, kBandSpread / count, std::max(1, engines / count), margin));
         }
         for (Pending &p : pending)
             consider(collect(p, &layout, margin));
@@ -796,7 +813,8 @@ Result<RecognizedText> TesseractRecognizer::route(const QImage &image, std::vect
             early.push_back(std::move(*speculative));
             speculative.reset();
         } else {
-            early.push_back(startReading(model, layout, threadBudget() / int(first.size()), margin));
+            early.push_back(startReading(model, layout, kBandSpread / int(first.size()),
+                                         std::max(1, engines / int(first.size())), margin));
         }
     }
     dropSpeculative(); // detection found another script

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QThreadPool>
 
+#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -29,9 +30,10 @@
 //     Vietnamese-looking Latin, kor+eng for unsure Korean, the script's models when Latin was unsure), and an
 //     unsure reading has further models read only as far as detection and its confidence justify. The best
 //     reading is kept.
-// Each model reads on warm engines of its own, on threads of their own, as many as processors are free, blocks
-// split into bands of whole lines read side by side; a line of the layout that its band's reading lacks is read
-// again on its own. Engines are made on first use (nothing before the first request or warm-up), load one at a
+// Each model reads on warm engines of its own, on threads of their own, blocks split into bands of whole lines read
+// side by side. Where the bands are cut follows the picture and the route alone, so that the same pixels always
+// read alike; as many engines as processors are free share them. A line of the layout that its band's reading
+// lacks is read again on its own. Engines are made on first use (nothing before the first request or warm-up), load one at a
 // time, and a model's further engines are released after a few seconds idle (EngineSet).
 class TesseractRecognizer final : public TextRecognizer {
 public:
@@ -49,6 +51,10 @@ public:
 
     // Reads with these models only, without detection (for measurements against the command line); empty: off.
     void setFixedModel(const QString &languages);
+    // How many engine threads a request keeps busy at once: `engines` (at least one), or, with 0 (the default), as
+    // many as threadBudget() finds free. It changes only how many engines share a reading's bands: where a block is
+    // cut, and so what is read, follows the picture alone.
+    void setThreadBudget(int engines);
 
     // How much an image is enlarged for reading and for script detection.
     static int recognitionScale(const QSize &size);
@@ -115,7 +121,11 @@ private:
     static QImage padded(const QImage &gray, const QRect &block, int margin);
     // Reads one image; work it started but no longer needs is handed back in `leftovers` to be waited for.
     Result<RecognizedText> route(const QImage &image, std::vector<std::function<void()>> &leftovers);
-    Pending startReading(const QString &model, const Layout &layout, int threads, int margin);
+    // `model` reads every block of `layout`, cut into bands as a reading spread over `spread` engines would be (a
+    // constant of the route, never the load), the bands shared by at most `engines` engines.
+    Pending startReading(const QString &model, const Layout &layout, int spread, int engines, int margin);
+    // The engine threads this request may keep busy (setThreadBudget()).
+    int engineBudget() const;
     // The reading of a model once its bands are read; with `layout`, every text line of a band that its reading
     // missed is read again on its own.
     Reading collect(Pending &pending, const Layout *layout = nullptr, int margin = 0);
@@ -143,6 +153,7 @@ private:
     QThreadPool m_warmPool; // warm-ups
     std::mutex m_mutex;
     QString m_fixedModel;
+    std::atomic<int> m_threadBudget{0};
 
     std::mutex m_houseMutex;
     std::condition_variable m_houseWake;

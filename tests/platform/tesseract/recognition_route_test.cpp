@@ -4,6 +4,9 @@
 #include "platform/tesseract/RouteChoice.h"
 #include "platform/tesseract/TesseractEngine.h"
 #include "platform/tesseract/TesseractRecognizer.h"
+#include "AwaitResult.h"
+#include "QtPrinters.h"
+#include "ScreenText.h"
 #include "TextFixture.h"
 
 #include <gtest/gtest.h>
@@ -325,5 +328,68 @@ TEST(RouteStart, HangulLooksLikeHangulBeforeAnyModelReadsIt)
         const QImage gray =
             testsupport::renderTextImage(c.lines, c.family, c.pixelSize).convertToFormat(QImage::Format_Grayscale8);
         EXPECT_EQ(TesseractRecognizer::looksLikeHangul(gray, BlockImage::inkRuns(gray)), c.hangul) << c.what;
+    }
+}
+
+TEST(RecognitionRoute, TheSamePicturesReadAlikeOnFewEnginesAndOnMany)
+{
+    // How many engines are free (the machine's load) changes only how many share a reading's bands: every line,
+    // its text and its confidence, comes out the same on one engine as on eight (the further engines of a large
+    // model loaded without a copy of its word dictionary of their own).
+    testsupport::ScreenText russian;
+    russian.lines = {QStringLiteral("Изменения сохранены. Следующая копия будет"),
+                     QStringLiteral("сделана сегодня ночью в одиннадцать часов."),
+                     QStringLiteral("Файлы, открытые в другой программе, будут"),
+                     QStringLiteral("пропущены и скопированы в следующий раз."),
+                     QStringLiteral("Чтобы изменить расписание, откройте окно"),
+                     QStringLiteral("настроек и выберите другое время запуска."),
+                     QStringLiteral("Старые копии удаляются через тридцать дней,"),
+                     QStringLiteral("если на диске осталось мало места."),
+                     QStringLiteral("Журнал последних копий хранится в папке"),
+                     QStringLiteral("программы и открывается из меню справки.")};
+    testsupport::ScreenText terminal;
+    terminal.lines = {QStringLiteral("total 24"),
+                      QStringLiteral("-rw-r--r-- 1 anna staff  1423 Mar  4 09:12 README.md"),
+                      QStringLiteral("-rwxr-xr-x 1 anna staff  8812 Mar  4 09:15 build.sh"),
+                      QStringLiteral("drwxr-xr-x 3 anna staff  4096 Mar  5 17:40 docs"),
+                      QStringLiteral("-rw-r--r-- 1 anna staff 20480 Mar  6 11:02 notes.txt")};
+    terminal.family = QStringLiteral("DejaVu Sans Mono");
+    terminal.pixelSize = 13;
+    terminal.terminal = true;
+    testsupport::ScreenText grey;
+    grey.lines = {QStringLiteral("Your changes will be saved automatically"),
+                  QStringLiteral("when you close this window. Quarterly"),
+                  QStringLiteral("reports are driven by the latest data."),
+                  QStringLiteral("Older copies are removed after thirty days.")};
+    grey.ink = QColor(QStringLiteral("#8c8c8c"));
+    grey.ground = QColor(QStringLiteral("#1e1e1e"));
+    const struct Case {
+        const char *what;
+        testsupport::ScreenText text;
+    } cases[] = {
+        {"a paragraph of another script, read once detection has answered", russian},
+        {"terminal lines set without gaps between them", terminal},
+        {"grey text on a dark ground, read before detection answers", grey},
+    };
+    TesseractRecognizer few;
+    few.setThreadBudget(1);
+    TesseractRecognizer many;
+    many.setThreadBudget(8);
+    // Each line with its confidence; the number of lines first.
+    auto read = [](TesseractRecognizer &recognizer, const QImage &image) {
+        const auto result = testsupport::awaitResult(recognizer.recognize(image), 60000);
+        if (!result || !result->ok())
+            return QStringLiteral("<failed>");
+        QStringList lines{QString::number(result->value().lines.size())};
+        for (const RecognizedText::Line &line : result->value().lines)
+            lines << QStringLiteral("%1 (%2)").arg(line.text).arg(double(line.confidence), 0, 'g', 9);
+        return lines.join(QLatin1Char('\n'));
+    };
+    for (const Case &c : cases) {
+        const QImage image = c.text.render();
+        const QString alone = read(few, image);
+        EXPECT_TRUE(alone.startsWith(QString::number(c.text.lines.size()) + QLatin1Char('\n'))) << c.what << ":\n" << alone.toStdString();
+        EXPECT_EQ(read(many, image), alone) << c.what;
+        EXPECT_EQ(read(few, image), alone) << c.what << ", read again";
     }
 }
