@@ -157,6 +157,17 @@ QStringList nextModels(const std::optional<Detection> &detection, const std::vec
     return models;
 }
 
+int hangulWords(const QString &text)
+{
+    int words = 0;
+    int run = 0;
+    for (const char32_t c : text.toUcs4()) {
+        run = QChar::script(c) == QChar::Script_Hangul && QChar::isLetter(c) ? run + 1 : 0;
+        words += run == 2 ? 1 : 0;
+    }
+    return words;
+}
+
 int hangulShare(const QString &text)
 {
     return letterShare(text, [](QChar::Script s) { return s == QChar::Script_Hangul; }, 0);
@@ -216,7 +227,9 @@ int best(const std::vector<Reading> &readings, const std::optional<Detection> &d
     const bool latinDetected = latin && !latin->text.trimmed().isEmpty() && detection &&
                                modelsForScript(detection->script).contains(kLatin);
     auto lookAlike = [&](const Reading &r) {
-        if (isLatinModel(r.model))
+        // Hangul looks like no Latin letter: Korean models that read words of it beside Latin letters (a terminal
+        // listing Korean file names) read both scripts.
+        if (isLatinModel(r.model) || (isKoreanModel(r) && hangulWords(r.text) >= kHangulWords))
             return false;
         const int share = latinShare(r.text);
         return (sureLatin && share >= kMostlyLatin) || (latinDetected && share >= kPartlyLatin);

@@ -62,6 +62,10 @@ QStringList nextModels(const std::optional<Detection> &detection, const std::vec
 
 // The share (percent) of the letters of `text` that are Hangul.
 int hangulShare(const QString &text);
+// How many words of at least two Hangul syllables `text` holds.
+int hangulWords(const QString &text);
+// A Korean model's reading that holds this many Hangul words is no look-alike of Latin text (see best()).
+inline constexpr int kHangulWords = 2;
 // How many letters of `text` are found only in Vietnamese (ơ, ư, đ, and the letters with a hook or a dot below).
 int vietnameseLetters(const QString &text);
 // The share (percent) of the letters of `text` that are of `script` (as detection names it); 100 without letters.
