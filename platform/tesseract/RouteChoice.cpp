@@ -322,8 +322,11 @@ QStringList fallbackModels(const std::vector<Reading> &readings, const std::opti
     if (confidence >= kDoubtful && ofTheScript)
         return {};
     // The letters of a script found surely, read doubtfully (a line of labels between icons, text in a frame):
-    // the other scripts' models would read no more of it.
-    if (sureScript && kept && ofTheScript)
+    // the other scripts' models would read no more of it. Not so for Hangul found unsurely (the Korean model reads
+    // Han and Thai as Hangul too), nor for a reading with hardly any confidence or no letters at all (detection
+    // has taken small Thai for Latin surely).
+    const bool hasLetters = kept && std::any_of(kept->text.begin(), kept->text.end(), [](QChar c) { return c.isLetter(); });
+    if (sureScript && detection->confidence >= kSureScript && confidence >= kHopeless && hasLetters && ofTheScript)
         return {};
     return untried(allModels());
 }

@@ -14,6 +14,8 @@ namespace RouteChoice {
 // Below this mean confidence (0..100) a reading is unsure, and below kDoubtful doubtful (see fallbackModels()).
 inline constexpr float kUnsure = 75.0f;
 inline constexpr float kDoubtful = 50.0f;
+// Below this, a reading is no reading of the script at all (another script read as junk).
+inline constexpr float kHopeless = 25.0f;
 // A Korean reading at least this confident (0..100) and holding Hangul needs no other reading.
 inline constexpr float kSureKorean = 90.0f;
 // A reading "holds Hangul" when at least this share (percent) of its letters are Hangul.

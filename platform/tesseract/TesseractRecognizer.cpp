@@ -457,18 +457,13 @@ TesseractRecognizer::Pending TesseractRecognizer::startReading(const QString &mo
         const Block &block = layout.blocks[b];
         const QImage &image = block.image;
         const std::vector<LineBands::Span> &rows = bandsOf[b];
-        const bool byLayout = LineBands::cutsAtLayoutLines(model);
         for (const auto &[top, bottom] : rows) {
             const bool whole = rows.size() == 1;
             const QImage piece = whole ? image : padded(image, QRect(0, top, image.width(), bottom - top), margin);
-            // A band that holds one line box of the layout, no taller than the others, is read as that line;
-            // one whose line was made of several boxes (a picture beside the text, two lines the layout took as
-            // one) is read as a block.
-            const auto segmentation = byLayout && singleLine(block, top, bottom)
-                                          ? TesseractEngine::Segmentation::SingleLine
-                                          : TesseractEngine::Segmentation::Block;
             Pending::Part part;
-            part.output = m_engines.engine(model, slot).recognize(piece, pending.cancelled, segmentation);
+            // A band is read as a block, also when it holds one line: read as a single line, a line in a field's
+            // frame picks up the frame as letters.
+            part.output = m_engines.engine(model, slot).recognize(piece, pending.cancelled);
             part.block = b;
             part.top = top;
             part.bottom = bottom;
@@ -489,18 +484,6 @@ std::vector<LineBands::Span> TesseractRecognizer::linesIn(const Block &block, in
             result.push_back(line);
     }
     return result;
-}
-
-bool TesseractRecognizer::singleLine(const Block &block, int top, int bottom)
-{
-    const std::vector<LineBands::Span> lines = linesIn(block, top, bottom);
-    if (lines.size() != 1 || LineBands::isTall(lines.front(), block.lines))
-        return false;
-    const auto boxes = std::count_if(block.layoutLines.begin(), block.layoutLines.end(), [&](const LineBands::Span &box) {
-        const int overlap = std::min(box.second, bottom) - std::max(box.first, top);
-        return overlap * 2 > box.second - box.first;
-    });
-    return boxes == 1;
 }
 
 TesseractRecognizer::Reading TesseractRecognizer::collect(Pending &pending, const Layout *layout, int margin)

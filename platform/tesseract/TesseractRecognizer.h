@@ -138,8 +138,6 @@ private:
     // reading finds not one line.
     std::optional<RecognizedText::Line> readEnlarged(const QString &model, const Block &block, int top, int bottom,
                                                      int margin);
-    // Whether the band [top, bottom) of `block` holds one line of the layout, found as one box.
-    static bool singleLine(const Block &block, int top, int bottom);
     // The text lines of `block` whose middle lies in the rows [top, bottom).
     static std::vector<std::pair<int, int>> linesIn(const Block &block, int top, int bottom);
     // Ends the recognizer's threads and engines; later requests fail.

@@ -197,6 +197,8 @@ TEST(RouteChoice, FallbackReadsOnlyWhatTheReadingJustifies)
     others.removeAll(QStringLiteral("kor"));
     others.removeAll(QStringLiteral("Latin"));
     others.removeAll(QStringLiteral("hin+eng"));
+    QStringList withoutKoreanAndEnglish = others;
+    withoutKoreanAndEnglish.removeAll(QStringLiteral("kor+eng"));
     struct Case {
         const char *what;
         std::optional<RouteChoice::Reading> kept;
@@ -235,6 +237,12 @@ TEST(RouteChoice, FallbackReadsOnlyWhatTheReadingJustifies)
         {"a Korean menu taken unsurely for Japanese, its shortcuts misread by kor: kor+eng next",
          reading("kor", 61, QString::fromUtf8("실행 취소 000+27 다시 실행 01+5111다2")), detected("Japanese", 0.5f),
          {"Latin", "jpn", "chi_sim", "chi_tra", "kor"}, {"kor+eng"}},
+        {"small Thai taken surely for Latin, read as digits with hardly any confidence: every other model",
+         reading("kor", 4.7f, QStringLiteral("95001807670279506040019000")), detected("Latin", 5.6f),
+         {"Latin", "kor", "hin+eng"}, others},
+        {"Chinese taken unsurely for Korean, read by kor as Hangul junk: every other model",
+         reading("kor", 36, QString::fromUtf8("즈오펴해래벼즈부 빨 가즘뿌함레쇼대페튼뿌")), detected("Korean", 0.67f),
+         {"kor", "kor+eng", "Latin", "hin+eng"}, withoutKoreanAndEnglish},
         {"an unsure detection and a doubtful reading: every other model", reading("Latin", 40, kLatinJunk),
          detected("Devanagari", 0.5f), {"Latin", "hin+eng", "kor"}, others},
     };
