@@ -646,14 +646,50 @@ QImage withoutPictures(QImage gray, int unit)
         std::nth_element(heights.begin(), heights.begin() + long(heights.size() / 2), heights.end());
         letters = heights[heights.size() / 2];
     }
+    // The share (percent) of the box `r` that ink encloses: ground that no path of ground inside the box leads
+    // from the box's edge to.
+    std::vector<char> open;
+    auto enclosed = [&](const QRect &r) {
+        open.assign(size_t(r.width()) * size_t(r.height()), 0);
+        auto local = [&r](int x, int y) { return size_t(y - r.top()) * size_t(r.width()) + size_t(x - r.left()); };
+        std::vector<QPoint> stack;
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            for (int x = r.left(); x <= r.right(); ++x) {
+                const bool edge = y == r.top() || y == r.bottom() || x == r.left() || x == r.right();
+                if (edge && depth[at(x, y)] == 0) {
+                    open[local(x, y)] = 1;
+                    stack.emplace_back(x, y);
+                }
+            }
+        }
+        while (!stack.empty()) {
+            const QPoint p = stack.back();
+            stack.pop_back();
+            for (const QPoint n : {QPoint(p.x() - 1, p.y()), QPoint(p.x() + 1, p.y()), QPoint(p.x(), p.y() - 1), QPoint(p.x(), p.y() + 1)}) {
+                if (!r.contains(n) || open[local(n.x(), n.y())] || depth[at(n.x(), n.y())] > 0)
+                    continue;
+                open[local(n.x(), n.y())] = 1;
+                stack.push_back(n);
+            }
+        }
+        qint64 inside = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                inside += depth[at(x, y)] == 0 && !open[local(x, y)] ? 1 : 0;
+        return int(inside * 100 / (qint64(r.width()) * r.height()));
+    };
     for (const Shape &shape : shapes) {
         const int h = shape.box.height();
         const int w = shape.box.width();
         if (h < minHeight || w > kPictureAspect * h)
             continue;
         // Solid (no stroke of even the boldest letters is that thick), or an outline standing several times as
-        // tall as the letters beside it.
-        if (2 * shape.thickest * 100 >= kPictureFill * h || (shapes.size() >= 4 && h >= kPictureLetters * letters))
+        // tall as the letters beside it, or one that stands taller than they do and encloses most of its box (a
+        // page, a speech bubble: the holes of letters are smaller).
+        const bool outline = shapes.size() >= 4 &&
+                             (h >= kPictureLetters * letters ||
+                              (h * 10 >= kOutlineLetters * letters && enclosed(shape.box) >= kOutlineEnclosed));
+        if (2 * shape.thickest * 100 >= kPictureFill * h || outline)
             pictures.push_back(shape.box);
     }
     // Each picture goes with all that lies in its box and the lighter parts of it around its box (the pale side

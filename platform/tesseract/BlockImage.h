@@ -53,7 +53,8 @@ inline constexpr int kCursorHeight = 7;
 // `gray` (normalised) without its pictures: shapes of ink at least `unit` * kPictureHeight rows high, no more than
 // kPictureAspect times as wide as they are high, whose thickest part spans at least kPictureFill percent of their
 // height (an icon; the strokes of even the boldest letters are far thinner) or that stand at least kPictureLetters
-// times as tall as most shapes beside them (an outlined icon beside its message's letters), cleared with all that
+// times as tall as most shapes beside them (an outlined icon beside its message's letters), or taller than they are
+// and enclosing most of their box (a page, a speech bubble beside a line), cleared with all that
 // lies inside their box (the mark drawn in an icon). Engines read an icon as a letter, and one beside two lines
 // makes them one.
 QImage withoutPictures(QImage gray, int unit);
@@ -61,6 +62,10 @@ inline constexpr int kPictureHeight = 12;
 inline constexpr int kPictureAspect = 3;
 inline constexpr int kPictureFill = 40;
 inline constexpr int kPictureLetters = 3;
+// An outline at least kOutlineLetters tenths as tall as most shapes that encloses kOutlineEnclosed percent of its
+// box is a picture too.
+inline constexpr int kOutlineLetters = 18;
+inline constexpr int kOutlineEnclosed = 50;
 
 // `gray` (dark on light, as groundDistance gives it) without its rules: lines darker than the ground, however
 // faint, at most `unit` * kRuleThickness thick and running at least `unit` * kRuleLength pixels across (or twice

@@ -605,6 +605,39 @@ TEST(TextBlocks, AnIconBesideTextGoesAndEvenBoldTextStays)
             EXPECT_EQ(BlockImage::inkRuns(p.images[0]).size(), 2u) << outlined << " at " << scale << "x";
         }
     }
+    // Outlined pages of a file list, hardly taller than the names beside them, as read (enlarged, their outline
+    // comes out too light to close).
+    {
+        QImage image(320, 64, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            QPainter p(&image);
+            p.setRenderHint(QPainter::Antialiasing);
+            QFont font(QStringLiteral("DejaVu Sans"));
+            font.setPixelSize(14);
+            p.setFont(font);
+            const QStringList names{QStringLiteral("Quarterly report.pdf"), QStringLiteral("meeting-notes.txt")};
+            for (int row = 0; row < 2; ++row) {
+                const int top = 8 + row * 28;
+                p.setPen(QPen(QColor(0x50, 0x50, 0x50), 1));
+                p.setBrush(Qt::NoBrush);
+                p.drawPolygon(QPolygonF({QPointF(10.5, top + 0.5), QPointF(21.5, top + 0.5), QPointF(25.5, top + 4.5),
+                                         QPointF(25.5, top + 19.5), QPointF(10.5, top + 19.5)}));
+                p.setPen(Qt::black);
+                p.drawText(34, top + 15, names[row]);
+            }
+        }
+        for (const int scale : {1}) {
+            const Prepared p = prepare(image, scale);
+            ASSERT_EQ(p.blocks.size(), 1u) << "pages at " << scale << "x";
+            const int margin = TesseractRecognizer::kBlockMargin * scale;
+            const QPoint origin = p.blocks[0].text.topLeft() - QPoint(margin, margin);
+            const QRect icons = scaled(QRect(9, 7, 18, 50), scale).translated(-origin).intersected(p.images[0].rect());
+            for (int y = icons.top(); y <= icons.bottom(); ++y)
+                for (int x = icons.left(); x <= icons.right(); ++x)
+                    ASSERT_GE(p.images[0].constScanLine(y)[x], 200) << "page at " << scale << "x, at " << x << "," << y;
+        }
+    }
     // Heavy letters, large bullets and a heading of black type are text, whatever their size.
     const QImage heavy = gray(heavyHeading());
     const QImage kept = BlockImage::withoutPictures(heavy, 1);
