@@ -50,6 +50,26 @@ int modeOf(const Histogram &histogram)
     return int(std::max_element(histogram.begin(), histogram.end()) - histogram.begin());
 }
 
+// Spreads the marks of `marked` (one per pixel of `box`, row by row) from the pixels on `stack` to every pixel of
+// `box` that `passable(x, y)` accepts and that joins them along rows and columns.
+template<typename Passable>
+void flood(const QRect &box, std::vector<char> &marked, std::vector<QPoint> &stack, Passable passable)
+{
+    auto local = [&box](const QPoint &p) {
+        return size_t(p.y() - box.top()) * size_t(box.width()) + size_t(p.x() - box.left());
+    };
+    while (!stack.empty()) {
+        const QPoint p = stack.back();
+        stack.pop_back();
+        for (const QPoint n : {QPoint(p.x() - 1, p.y()), QPoint(p.x() + 1, p.y()), QPoint(p.x(), p.y() - 1), QPoint(p.x(), p.y() + 1)}) {
+            if (!box.contains(n) || marked[local(n)] || !passable(n.x(), n.y()))
+                continue;
+            marked[local(n)] = 1;
+            stack.push_back(n);
+        }
+    }
+}
+
 } // namespace
 
 int background(const QImage &gray, const QRect &area)
@@ -662,16 +682,7 @@ QImage withoutPictures(QImage gray, int unit)
                 }
             }
         }
-        while (!stack.empty()) {
-            const QPoint p = stack.back();
-            stack.pop_back();
-            for (const QPoint n : {QPoint(p.x() - 1, p.y()), QPoint(p.x() + 1, p.y()), QPoint(p.x(), p.y() - 1), QPoint(p.x(), p.y() + 1)}) {
-                if (!r.contains(n) || open[local(n.x(), n.y())] || depth[at(n.x(), n.y())] > 0)
-                    continue;
-                open[local(n.x(), n.y())] = 1;
-                stack.push_back(n);
-            }
-        }
+        flood(r, open, stack, [&](int x, int y) { return depth[at(x, y)] == 0; });
         qint64 inside = 0;
         for (int y = r.top(); y <= r.bottom(); ++y)
             for (int x = r.left(); x <= r.right(); ++x)
@@ -707,18 +718,8 @@ QImage withoutPictures(QImage gray, int unit)
                 seen[local(x, y)] = 1;
                 stack.emplace_back(x, y);
             }
-        while (!stack.empty()) {
-            const QPoint p = stack.back();
-            stack.pop_back();
-            for (const QPoint n : {QPoint(p.x() - 1, p.y()), QPoint(p.x() + 1, p.y()), QPoint(p.x(), p.y() - 1), QPoint(p.x(), p.y() + 1)}) {
-                if (!around.contains(n) || seen[local(n.x(), n.y())])
-                    continue;
-                if (before.constScanLine(n.y())[n.x()] > 255 - TextBlocks::kFaintestEdge)
-                    continue;
-                seen[local(n.x(), n.y())] = 1;
-                stack.push_back(n);
-            }
-        }
+        flood(around, seen, stack,
+              [&before](int x, int y) { return before.constScanLine(y)[x] <= 255 - TextBlocks::kFaintestEdge; });
         for (int y = around.top(); y < around.top() + around.height(); ++y) {
             uchar *row = gray.scanLine(y);
             for (int x = around.left(); x < around.left() + around.width(); ++x)

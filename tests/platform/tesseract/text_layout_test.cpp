@@ -473,6 +473,19 @@ TEST(TextBlocks, RulesGoAndLettersAndDashesStay)
     }
 }
 
+namespace {
+
+// `text` rendered, enlarged `scale` times and stretched to full contrast.
+QImage normalisedAt(const testsupport::ScreenText &text, int scale)
+{
+    QImage g = gray(text.render());
+    if (scale > 1)
+        g = g.scaled(g.size() * scale, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_Grayscale8);
+    return BlockImage::normalised(g);
+}
+
+} // namespace
+
 TEST(TextBlocks, ATerminalsCursorBlockGoesAndItsTextStays)
 {
     for (const bool hollow : {false, true}) {
@@ -483,11 +496,7 @@ TEST(TextBlocks, ATerminalsCursorBlockGoesAndItsTextStays)
             text.pixelSize = 13;
             text.terminal = true;
             text.hollowCursor = hollow;
-            QImage g = gray(text.render());
-            if (scale > 1)
-                g = g.scaled(g.size() * scale, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                        .convertToFormat(QImage::Format_Grayscale8);
-            const QImage ready = BlockImage::normalised(g);
+            const QImage ready = normalisedAt(text, scale);
             const QImage cleaned = BlockImage::withoutCursorBlocks(ready, scale);
             const auto before = BlockImage::inkRuns(ready);
             const auto after = BlockImage::inkRuns(cleaned);
@@ -530,11 +539,7 @@ TEST(TextBlocks, ATerminalsCursorBlockGoesAndItsTextStays)
             hangul.lines = {QString::fromUtf8("마지막 동기화는 오 분 전에"), QString::fromUtf8("모두 마침 마감")};
             hangul.family = QStringLiteral("NanumGothic");
             hangul.pixelSize = size;
-            QImage g = gray(hangul.render());
-            if (scale > 1)
-                g = g.scaled(g.size() * scale, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                        .convertToFormat(QImage::Format_Grayscale8);
-            const QImage ready = BlockImage::normalised(g);
+            const QImage ready = normalisedAt(hangul, scale);
             const QImage cleaned = BlockImage::withoutCursorBlocks(ready, scale);
             EXPECT_EQ(std::memcmp(cleaned.constBits(), ready.constBits(), size_t(ready.sizeInBytes())), 0)
                 << size << " px at " << scale << "x";
