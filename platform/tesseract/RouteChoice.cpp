@@ -289,6 +289,11 @@ QStringList fallbackModels(const std::vector<Reading> &readings, const std::opti
     if (kept && kept->confidence >= kUnsure && !isLatinModel(kept->model) && latinShare(kept->text) >= kMostlyLatin &&
         !tried.contains(kLatin))
         return {kLatin};
+    // A Korean reading of Hangul that is not quite sure: kor+eng too, as where detection found Hangul.
+    const QString koreanAndEnglish = modelsForScript(QStringLiteral("Hangul")).back();
+    if (kept && kept->model == kKorean && kept->confidence < kSureKorean && hangulShare(kept->text) >= kHangulShare &&
+        !tried.contains(koreanAndEnglish))
+        return {koreanAndEnglish};
     const float confidence = kept ? kept->confidence : 0.0f;
     if (confidence >= kUnsure)
         return {};
@@ -299,7 +304,10 @@ QStringList fallbackModels(const std::vector<Reading> &readings, const std::opti
     // says nothing of the kind (a terminal's font is taken for Cyrillic or Arabic now and then).
     const bool ofTheScript =
         !kept || !sureScript || scriptShare(kept->text, detection->script) >= kOwnScript;
-    if (sureScript && confidence >= kDoubtful && ofTheScript)
+    // A line read doubtfully among surer ones may be of another script (Hangul file names in a listing that the
+    // Latin model reads): the early models read it too.
+    const bool doubtfulLine = kept && kept->lowest < kDoubtful;
+    if (sureScript && confidence >= kDoubtful && ofTheScript && !doubtfulLine)
         return {};
     auto untried = [&tried](const QStringList &models) {
         QStringList result;

@@ -42,6 +42,7 @@ struct Reading {
     QString model;
     float confidence = 0; // mean line confidence, 0..100
     QString text;
+    float lowest = 100; // the least confident line's confidence, 0..100
 };
 
 // The models that read early, while detection looks at the sample.

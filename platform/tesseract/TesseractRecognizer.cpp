@@ -109,6 +109,14 @@ std::unique_ptr<TesseractEngine> makeEngine(const QString &dataPath, const QStri
     return std::make_unique<TesseractEngine>(dataPath, model == kLayoutEngine ? kDetectionModel : model);
 }
 
+float lowestLine(const RecognizedText &text)
+{
+    float lowest = 100.0f;
+    for (const RecognizedText::Line &line : text.lines)
+        lowest = std::min(lowest, line.confidence * 100.0f);
+    return lowest;
+}
+
 QString textOf(const RecognizedText &text)
 {
     QStringList lines;
@@ -735,7 +743,7 @@ Result<RecognizedText> TesseractRecognizer::route(const QImage &image, std::vect
     auto bestIndex = [&] {
         std::vector<RouteChoice::Reading> choices;
         for (const Reading &r : readings)
-            choices.push_back({r.model, r.output.meanConfidence, textOf(r.output.text)});
+            choices.push_back({r.model, r.output.meanConfidence, textOf(r.output.text), lowestLine(r.output.text)});
         return RouteChoice::best(choices, detection);
     };
     auto finish = [&]() -> Result<RecognizedText> {
@@ -806,7 +814,8 @@ Result<RecognizedText> TesseractRecognizer::route(const QImage &image, std::vect
         Reading reading = collect(pending, &layout, margin);
         tried.append(reading.model);
         if (reading.output.ok)
-            earlyChoices.push_back({reading.model, reading.output.meanConfidence, textOf(reading.output.text)});
+            earlyChoices.push_back({reading.model, reading.output.meanConfidence, textOf(reading.output.text),
+                                    lowestLine(reading.output.text)});
         consider(std::move(reading));
     }
     readAll(RouteChoice::nextModels(detection, earlyChoices));
@@ -818,7 +827,7 @@ Result<RecognizedText> TesseractRecognizer::route(const QImage &image, std::vect
     for (;;) {
         std::vector<RouteChoice::Reading> choices;
         for (const Reading &r : readings)
-            choices.push_back({r.model, r.output.meanConfidence, textOf(r.output.text)});
+            choices.push_back({r.model, r.output.meanConfidence, textOf(r.output.text), lowestLine(r.output.text)});
         const QStringList more = RouteChoice::fallbackModels(choices, detection, tried);
         if (more.isEmpty())
             break;

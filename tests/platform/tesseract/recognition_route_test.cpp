@@ -193,6 +193,10 @@ TEST(RouteChoice, TheKeptReading)
 
 TEST(RouteChoice, FallbackReadsOnlyWhatTheReadingJustifies)
 {
+    auto withLowest = [](RouteChoice::Reading r, float lowest) {
+        r.lowest = lowest;
+        return r;
+    };
     QStringList others = RouteChoice::allModels();
     others.removeAll(QStringLiteral("kor"));
     others.removeAll(QStringLiteral("Latin"));
@@ -209,6 +213,14 @@ TEST(RouteChoice, FallbackReadsOnlyWhatTheReadingJustifies)
         {"a sure reading: nothing more", reading("Latin", 75, kEnglish), detected("Latin", 0.5f), {"Latin"}, {}},
         {"a sure script's somewhat unsure reading (a terminal): nothing more", reading("Latin", 68, kEnglish),
          detected("Latin", 12), {"Latin"}, {}},
+        {"... with one line read doubtfully (Korean file names in a listing): the Korean model too",
+         withLowest(reading("Latin", 68, QStringLiteral("-rw-r--r-- 1 minjun staff 412K 4% 8 10:31 $H AF}Z! .png &# zo AHA")), 29),
+         detected("Latin", 2.8f), {"Latin"}, {"kor"}},
+        {"... and when kor read it somewhat surely: kor+eng next", reading("kor", 77, kKoreanText), detected("Latin", 2.8f),
+         {"Latin", "kor"}, {"kor+eng"}},
+        {"... and when it read Hangul: kor+eng next",
+         reading("kor", 60, QString::fromUtf8("-00-『--「-- 1 010140 51817 412 4월 8 10131 화면 사진 .009 한 달이 지난 파일은")),
+         detected("Latin", 2.8f), {"Latin", "kor"}, {"kor+eng"}},
         {"a sure script misread (small Korean taken for Devanagari): the early models first",
          reading("hin+eng", 26, kLatinJunk), detected("Devanagari", 6), {"hin+eng"}, {"kor"}},
         {"Hangul taken for Devanagari and read somewhat surely as junk without Devanagari letters: Korean next",
