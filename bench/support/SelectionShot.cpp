@@ -61,20 +61,20 @@ PhotographedText textEditWith(ScreenShot &shot, const QStringList &lines, int li
     return result;
 }
 
-} // namespace
-
-PhotographedText SelectionShot::lineEdit(ScreenShot &shot, bool dark)
+// A QLineEdit of `text`, `room` pixels wider than it, with `word` selected (all of it when `word` is empty).
+PhotographedText lineEditWith(ScreenShot &shot, const QString &text, const QString &word, const QFont &font, bool dark,
+                              int room)
 {
     QLineEdit edit;
     if (dark)
         edit.setPalette(darkPalette());
-    edit.setFont(pixelFont(QStringLiteral("DejaVu Sans"), 14));
-    const QString text = dark ? QStringLiteral("Meet the design team in room 4B after lunch")
-                              : QStringLiteral("Send the invoice to the billing address today");
-    const QString word = dark ? QStringLiteral("design") : QStringLiteral("billing");
+    edit.setFont(font);
     edit.setText(text);
-    edit.setMinimumWidth(edit.fontMetrics().horizontalAdvance(text) + 30);
-    edit.setSelection(int(text.indexOf(word)), int(word.size()));
+    edit.setMinimumWidth(edit.fontMetrics().horizontalAdvance(text) + room);
+    if (word.isEmpty())
+        edit.selectAll();
+    else
+        edit.setSelection(int(text.indexOf(word)), int(word.size()));
     edit.adjustSize();
     PhotographedText result;
     result.lines << text;
@@ -82,21 +82,20 @@ PhotographedText SelectionShot::lineEdit(ScreenShot &shot, bool dark)
     return result;
 }
 
+} // namespace
+
+PhotographedText SelectionShot::lineEdit(ScreenShot &shot, bool dark)
+{
+    const QString text = dark ? QStringLiteral("Meet the design team in room 4B after lunch")
+                              : QStringLiteral("Send the invoice to the billing address today");
+    const QString word = dark ? QStringLiteral("design") : QStringLiteral("billing");
+    return lineEditWith(shot, text, word, pixelFont(QStringLiteral("DejaVu Sans"), 14), dark, 30);
+}
+
 PhotographedText SelectionShot::lineEditAllSelected(ScreenShot &shot, bool dark)
 {
-    QLineEdit edit;
-    if (dark)
-        edit.setPalette(darkPalette());
-    edit.setFont(pixelFont(QStringLiteral("Noto Sans"), 13));
-    const QString text = QStringLiteral("https://www.example.org/help/getting-started?lang=en#install");
-    edit.setText(text);
-    edit.setMinimumWidth(edit.fontMetrics().horizontalAdvance(text) + 40);
-    edit.selectAll();
-    edit.adjustSize();
-    PhotographedText result;
-    result.lines << text;
-    result.image = photographFocused(shot, edit);
-    return result;
+    return lineEditWith(shot, QStringLiteral("https://www.example.org/help/getting-started?lang=en#install"), QString(),
+                        pixelFont(QStringLiteral("Noto Sans"), 13), dark, 40);
 }
 
 PhotographedText SelectionShot::textEdit(ScreenShot &shot, bool dark)
@@ -122,18 +121,8 @@ PhotographedText SelectionShot::textEditAcrossLines(ScreenShot &shot)
 
 PhotographedText SelectionShot::koreanLineEdit(ScreenShot &shot)
 {
-    QLineEdit edit;
-    edit.setFont(pixelFont(QStringLiteral("NanumBarunGothic"), 14));
-    const QString text = QStringLiteral("오늘 오후에 청구서를 담당자에게 보내 주세요");
-    const QString word = QStringLiteral("청구서를");
-    edit.setText(text);
-    edit.setMinimumWidth(edit.fontMetrics().horizontalAdvance(text) + 30);
-    edit.setSelection(int(text.indexOf(word)), int(word.size()));
-    edit.adjustSize();
-    PhotographedText result;
-    result.lines << text;
-    result.image = photographFocused(shot, edit);
-    return result;
+    return lineEditWith(shot, QStringLiteral("오늘 오후에 청구서를 담당자에게 보내 주세요"), QStringLiteral("청구서를"),
+                        pixelFont(QStringLiteral("NanumBarunGothic"), 14), false, 30);
 }
 
 PhotographedText SelectionShot::koreanTextEdit(ScreenShot &shot)

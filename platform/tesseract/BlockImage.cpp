@@ -50,6 +50,20 @@ int modeOf(const Histogram &histogram)
     return int(std::max_element(histogram.begin(), histogram.end()) - histogram.begin());
 }
 
+// The rows [top, bottom) of the run of ink down column x through row y, where `ink(x, y)` holds; `height` rows in
+// all.
+template<typename Ink>
+std::pair<int, int> columnRun(int x, int y, int height, Ink ink)
+{
+    int top = y;
+    int bottom = y + 1;
+    while (top > 0 && ink(x, top - 1))
+        --top;
+    while (bottom < height && ink(x, bottom))
+        ++bottom;
+    return {top, bottom};
+}
+
 // Spreads the marks of `marked` (one per pixel of `box`, row by row) from the pixels on `stack` to every pixel of
 // `box` that `passable(x, y)` accepts and that joins them along rows and columns.
 template<typename Passable>
@@ -528,12 +542,7 @@ QImage withoutCursorBlocks(QImage gray, int unit)
             for (int y = top; y < bottom; ++y) {
                 if (!inkAt(x, y))
                     continue;
-                int from = y;
-                while (from > 0 && inkAt(x, from - 1))
-                    --from;
-                int to = y + 1;
-                while (to < height && inkAt(x, to))
-                    ++to;
+                const auto [from, to] = columnRun(x, y, height, inkAt);
                 highest = std::min(highest, from);
                 lowest = std::max(lowest, to);
                 y = to;
@@ -652,7 +661,6 @@ QImage withoutPictures(QImage gray, int unit)
                 }
             }
             const int h = bottom - top + 1;
-            const int w = right - left + 1;
             if (h >= 2 * unit)
                 shapes.push_back({QRect(QPoint(left, top), QPoint(right, bottom)), int(thickest)});
         }
@@ -776,12 +784,7 @@ QImage withoutRules(QImage gray, int unit)
         auto stroke = [&](int x) {
             if (x < 0 || x >= width || at(x, y) > 255 - step)
                 return false;
-            int top = y;
-            int bottom = y + 1;
-            while (top > 0 && at(x, top - 1) <= 255 - step)
-                --top;
-            while (bottom < height && at(x, bottom) <= 255 - step)
-                ++bottom;
+            const auto [top, bottom] = columnRun(x, y, height, [&](int cx, int cy) { return at(cx, cy) <= 255 - step; });
             const int above = y - top;
             const int below = bottom - 1 - y;
             return above >= unit && below >= unit && std::min(above, below) * 2 >= std::max(above, below) &&

@@ -38,6 +38,16 @@ int letterShare(const QString &text, Counts counts, int none)
     return letters == 0 ? none : own * 100 / letters;
 }
 
+bool isKoreanModel(const Reading &reading)
+{
+    return reading.model.startsWith(kKorean);
+}
+
+bool holdsHangul(const Reading &reading)
+{
+    return isKoreanModel(reading) && hangulShare(reading.text) >= kHangulShare;
+}
+
 bool sureKorean(const Reading *reading)
 {
     return reading && reading->confidence >= kSureKorean && hangulShare(reading->text) >= kHangulShare;
@@ -202,7 +212,6 @@ bool looksVietnamese(const QString &text)
 int best(const std::vector<Reading> &readings, const std::optional<Detection> &detection)
 {
     const bool preferHangul = detection && isHangul(detection->script);
-    auto isKoreanModel = [](const Reading &r) { return r.model.startsWith(kKorean); };
     // First the Korean models' best (Hangul first when detected), then every reading on confidence alone.
     int korean = -1;
     bool koreanHangul = false;
@@ -289,11 +298,18 @@ QStringList fallbackModels(const std::vector<Reading> &readings, const std::opti
     if (kept && kept->confidence >= kUnsure && !isLatinModel(kept->model) && latinShare(kept->text) >= kMostlyLatin &&
         !tried.contains(kLatin))
         return {kLatin};
+    auto untried = [&tried](const QStringList &models) {
+        QStringList result;
+        for (const QString &model : models) {
+            if (!tried.contains(model))
+                result.append(model);
+        }
+        return result;
+    };
+    const QStringList koreanModels = untried(modelsForScript(QStringLiteral("Hangul")));
     // A Korean reading of Hangul that is not quite sure: kor+eng too, as where detection found Hangul.
-    const QString koreanAndEnglish = modelsForScript(QStringLiteral("Hangul")).back();
-    if (kept && kept->model == kKorean && kept->confidence < kSureKorean && hangulShare(kept->text) >= kHangulShare &&
-        !tried.contains(koreanAndEnglish))
-        return {koreanAndEnglish};
+    if (kept && holdsHangul(*kept) && !sureKorean(&*kept) && !koreanModels.isEmpty())
+        return koreanModels;
     const float confidence = kept ? kept->confidence : 0.0f;
     if (confidence >= kUnsure)
         return {};
@@ -309,24 +325,13 @@ QStringList fallbackModels(const std::vector<Reading> &readings, const std::opti
     const bool doubtfulLine = kept && kept->lowest < kDoubtful;
     if (sureScript && confidence >= kDoubtful && ofTheScript && !doubtfulLine)
         return {};
-    auto untried = [&tried](const QStringList &models) {
-        QStringList result;
-        for (const QString &model : models) {
-            if (!tried.contains(model))
-                result.append(model);
-        }
-        return result;
-    };
     // One at a time, Korean first (the script detection takes most often for another), until one is sure.
     if (const QStringList early = untried(earlyModels()); !early.isEmpty())
         return {early.front()};
     // Hangul read where detection found another script or none: the Korean models read (with English beside it
     // for a menu's shortcuts, a terminal's commands).
-    const bool hangulRead = std::any_of(readings.begin(), readings.end(), [](const Reading &r) {
-        return r.model.startsWith(kKorean) && hangulShare(r.text) >= kHangulShare;
-    });
-    if (const QStringList korean = untried(modelsForScript(QStringLiteral("Hangul"))); hangulRead && !korean.isEmpty())
-        return korean;
+    if (std::any_of(readings.begin(), readings.end(), holdsHangul) && !koreanModels.isEmpty())
+        return koreanModels;
     if (confidence >= kDoubtful && ofTheScript)
         return {};
     // The letters of a script found surely, read doubtfully (a line of labels between icons, text in a frame):

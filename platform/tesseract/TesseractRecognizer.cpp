@@ -109,20 +109,17 @@ std::unique_ptr<TesseractEngine> makeEngine(const QString &dataPath, const QStri
     return std::make_unique<TesseractEngine>(dataPath, model == kLayoutEngine ? kDetectionModel : model);
 }
 
-float lowestLine(const RecognizedText &text)
+// A model's reading as the route's choices see it.
+RouteChoice::Reading choiceOf(const QString &model, const TesseractEngine::Output &output)
 {
-    float lowest = 100.0f;
-    for (const RecognizedText::Line &line : text.lines)
-        lowest = std::min(lowest, line.confidence * 100.0f);
-    return lowest;
-}
-
-QString textOf(const RecognizedText &text)
-{
+    RouteChoice::Reading choice{model, output.meanConfidence, {}};
     QStringList lines;
-    for (const RecognizedText::Line &line : text.lines)
+    for (const RecognizedText::Line &line : output.text.lines) {
         lines.append(line.text);
-    return lines.join(QLatin1Char('\n'));
+        choice.lowest = std::min(choice.lowest, line.confidence * 100.0f);
+    }
+    choice.text = lines.join(QLatin1Char('\n'));
+    return choice;
 }
 
 } // namespace
@@ -517,10 +514,11 @@ TesseractRecognizer::Reading TesseractRecognizer::collect(Pending &pending, cons
                 row = part.offset + (top + bottom) / 2;
             if (layout && layout->enlargeUnsure && top >= 0 && bottom > top && !pending.cancelled->load() &&
                 output.text.lines[i].confidence * 100.0f < kSureLine) {
-                if (std::optional<RecognizedText::Line> again = readEnlarged(
-                        pending.model, layout->blocks[part.block], part.offset + top, part.offset + bottom, margin);
-                    again && again->confidence > output.text.lines[i].confidence)
-                    output.text.lines[i] = std::move(*again);
+                TesseractEngine::Output again = readLineAlone(pending.model, layout->blocks[part.block],
+                                                              part.offset + top, part.offset + bottom, margin, 2);
+                if (again.ok && again.text.lines.size() == 1 &&
+                    again.text.lines.front().confidence > output.text.lines[i].confidence)
+                    output.text.lines[i] = std::move(again.text.lines.front());
             }
             lines.emplace_back(row, std::move(output.text.lines[i]));
         }
@@ -539,20 +537,16 @@ TesseractRecognizer::Reading TesseractRecognizer::collect(Pending &pending, cons
     return reading;
 }
 
-std::optional<RecognizedText::Line> TesseractRecognizer::readEnlarged(const QString &model, const Block &block, int top,
-                                                                     int bottom, int margin)
+TesseractEngine::Output TesseractRecognizer::readLineAlone(const QString &model, const Block &block, int top,
+                                                           int bottom, int margin, int scale)
 {
     const int room = (bottom - top) / 4;
     const int from = std::max(0, top - room);
     const int to = std::min(block.image.height(), bottom + room);
     if (to <= from)
-        return std::nullopt;
-    const QImage piece = enlarged(padded(block.image, QRect(0, from, block.image.width(), to - from), margin), 2);
-    TesseractEngine::Output again =
-        m_engines.engine(model, 0).recognize(piece, nullptr, TesseractEngine::Segmentation::SingleLine).get();
-    if (!again.ok || again.text.lines.size() != 1)
-        return std::nullopt;
-    return std::move(again.text.lines.front());
+        return {};
+    const QImage piece = enlarged(padded(block.image, QRect(0, from, block.image.width(), to - from), margin), scale);
+    return m_engines.engine(model, 0).recognize(piece, nullptr, TesseractEngine::Segmentation::SingleLine).get();
 }
 
 void TesseractRecognizer::rereadMissing(const QString &model, const Block &block, int bandTop, int bandBottom,
@@ -573,12 +567,7 @@ void TesseractRecognizer::rereadMissing(const QString &model, const Block &block
         }
         if (!known || found || BlockImage::inkFill(block.image, line) > kSolidFill)
             continue;
-        const int room = (line.second - line.first) / 4;
-        const int top = std::max(0, line.first - room);
-        const int bottom = std::min(block.image.height(), line.second + room);
-        const QImage piece = padded(block.image, QRect(0, top, block.image.width(), bottom - top), margin);
-        TesseractEngine::Output again =
-            m_engines.engine(model, 0).recognize(piece, nullptr, TesseractEngine::Segmentation::SingleLine).get();
+        TesseractEngine::Output again = readLineAlone(model, block, line.first, line.second, margin, 1);
         if (!again.ok)
             continue;
         for (RecognizedText::Line &l : again.text.lines) {
@@ -740,12 +729,13 @@ Result<RecognizedText> TesseractRecognizer::route(const QImage &image, std::vect
         for (Pending &p : pending)
             consider(collect(p, &layout, margin));
     };
-    auto bestIndex = [&] {
-        std::vector<RouteChoice::Reading> choices;
+    auto choices = [&] {
+        std::vector<RouteChoice::Reading> all;
         for (const Reading &r : readings)
-            choices.push_back({r.model, r.output.meanConfidence, textOf(r.output.text), lowestLine(r.output.text)});
-        return RouteChoice::best(choices, detection);
+            all.push_back(choiceOf(r.model, r.output));
+        return all;
     };
+    auto bestIndex = [&] { return RouteChoice::best(choices(), detection); };
     auto finish = [&]() -> Result<RecognizedText> {
         const int kept = bestIndex();
         if (kept < 0)
@@ -814,8 +804,7 @@ Result<RecognizedText> TesseractRecognizer::route(const QImage &image, std::vect
         Reading reading = collect(pending, &layout, margin);
         tried.append(reading.model);
         if (reading.output.ok)
-            earlyChoices.push_back({reading.model, reading.output.meanConfidence, textOf(reading.output.text),
-                                    lowestLine(reading.output.text)});
+            earlyChoices.push_back(choiceOf(reading.model, reading.output));
         consider(std::move(reading));
     }
     readAll(RouteChoice::nextModels(detection, earlyChoices));
@@ -825,10 +814,7 @@ Result<RecognizedText> TesseractRecognizer::route(const QImage &image, std::vect
         return RecognizedText{};
     // An unsure reading: the models its confidence and detection still justify (RouteChoice::fallbackModels).
     for (;;) {
-        std::vector<RouteChoice::Reading> choices;
-        for (const Reading &r : readings)
-            choices.push_back({r.model, r.output.meanConfidence, textOf(r.output.text), lowestLine(r.output.text)});
-        const QStringList more = RouteChoice::fallbackModels(choices, detection, tried);
+        const QStringList more = RouteChoice::fallbackModels(choices(), detection, tried);
         if (more.isEmpty())
             break;
         readAll(more);

@@ -134,10 +134,10 @@ private:
     void rereadMissing(const QString &model, const Block &block, int top, int bottom, int offset,
                        const TesseractEngine::Output &output, int margin,
                        std::vector<std::pair<int, RecognizedText::Line>> &lines);
-    // The line in the rows [top, bottom) of `block` (read as it is) read again, enlarged twice; nothing when the
-    // reading finds not one line.
-    std::optional<RecognizedText::Line> readEnlarged(const QString &model, const Block &block, int top, int bottom,
-                                                     int margin);
+    // The line in the rows [top, bottom) of `block` read on its own, with a quarter of its height around it and
+    // enlarged `scale` times.
+    TesseractEngine::Output readLineAlone(const QString &model, const Block &block, int top, int bottom, int margin,
+                                          int scale);
     // The text lines of `block` whose middle lies in the rows [top, bottom).
     static std::vector<std::pair<int, int>> linesIn(const Block &block, int top, int bottom);
     // Ends the recognizer's threads and engines; later requests fail.
